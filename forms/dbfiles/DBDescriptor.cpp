@@ -23,7 +23,7 @@ constexpr size_t kNameSize = 50;
 constexpr size_t kDescriptionSize = 80;
 constexpr size_t kPathSize = 256; // location, user name and password
 constexpr size_t kTableCountAt = 900;
-constexpr size_t kItemNameSize = 52; // table and field names, field captions
+constexpr size_t kItemNameSize = kDescriptorItemNameLength + 1; // table and field names, captions
 static_assert(kNameSize + kDescriptionSize + 3 * kPathSize + 2 + 4 == kDescriptorHeaderSize);
 static_assert(kItemNameSize + 4 == kDescriptorTableSize);
 static_assert(kItemNameSize + 4 + 4 + kItemNameSize == kDescriptorFieldSize);

@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -18,6 +19,28 @@ constexpr long kSystemObject = dbSystemObject;
 bool IsImportedField(short type)
 {
     return type != dbLongBinary && type != dbGUID;
+}
+
+// The folders that making `folder` will create, the innermost first.
+std::vector<std::filesystem::path> MissingFolders(const std::filesystem::path& folder)
+{
+    std::vector<std::filesystem::path> missing;
+    std::error_code error;
+    for (std::filesystem::path at = folder; !at.empty() && !std::filesystem::exists(at, error) && !error;
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path())
+            break;
+    }
+    return missing;
+}
+
+// Takes back the folders an import made when it wrote nothing into them (each only if empty).
+void RemoveMadeFolders(const std::vector<std::filesystem::path>& made)
+{
+    std::error_code ignored;
+    for (const std::filesystem::path& folder : made)
+        std::filesystem::remove(folder, ignored);
 }
 
 CString DaoProblem(CDaoException* e)
@@ -114,6 +137,7 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
     }
     std::error_code error;
     const std::string posixFolder = kernel::ResolvePath(static_cast<LPCSTR>(folder));
+    const std::vector<std::filesystem::path> made = MissingFolders(posixFolder);
     // The folder's own reason: the descriptor's write would only say its path cannot be found.
     if (!std::filesystem::create_directories(posixFolder, error) && error) {
         std::string reason = error.message();
@@ -135,6 +159,8 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
         outcome.result = std::filesystem::exists(kernel::ResolvePath(static_cast<LPCSTR>(path)), error)
             ? DBImportResult::Exists
             : DBImportResult::WriteFailed;
+        // A library the import made for nothing is not left behind empty.
+        RemoveMadeFolders(made);
         outcome.problem = CString("The descriptor ") + kernel::ResolvePath(static_cast<LPCSTR>(path)).c_str()
             + " could not be written: " + kernel::ErrorWords(written).c_str() + ".";
         return outcome;

@@ -8,6 +8,7 @@
 
 #include "DBLibraryIds.h"
 
+#include <pravane/kernel/Faults.h>
 #include <testkit/CommandOutput.h>
 #include <testkit/ModalScript.h>
 #include <testkit/TempFolderTest.h>
@@ -121,6 +122,18 @@ TEST_F(DBImportTest, ImportsTheUserTablesWithTheirMappedFields)
             EXPECT_EQ(field.dateFormat, 0);
             EXPECT_TRUE(field.caption.IsEmpty());
         }
+}
+
+// A write that fails (a full disk, say) leaves no library folder the import made for it.
+TEST_F(DBImportTest, AFailedWriteLeavesNoFolderItMade)
+{
+    std::filesystem::copy_file(kSample, Posix("Shop.mdb"));
+    kernel::InjectPersistentFault(kernel::Fault::FileWrite);
+    const DBImportOutcome outcome
+        = ImportAccessDatabase(Windows("Shop.mdb").c_str(), Windows("new/lib").c_str());
+    kernel::ClearFaults();
+    EXPECT_EQ(outcome.result, DBImportResult::WriteFailed);
+    EXPECT_FALSE(std::filesystem::exists(Posix("new")));
 }
 
 // The outside check: what mdb-tables and mdb-schema read from the same files.

@@ -5,6 +5,7 @@
 #include "FileHandles.h"
 
 #include <metagfx32/Metafiles.h>
+#include <pravane/gdi/Rects.h>
 
 #include <win32/GdiEnhMetafiles.h>
 #include <win32/GdiMetafiles.h>
@@ -154,8 +155,16 @@ HENHMETAFILE DMf::GetEnhanced() const
     std::vector<BYTE> bits(size);
     if (GetMetaFileBitsEx(m_hMF, size, bits.data()) != size)
         return nullptr;
+    // Framed at the aspect of the window the records set: without a picture description their
+    // window would land on one pixel, and the enhanced metafile would have no size.
+    RECT window {};
+    int mapMode = 0;
+    const bool scaled = GetMetafileInfo(m_hMF, &window, &mapMode, nullptr, nullptr, nullptr)
+        && (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) && gdi::Width(window) > 0
+        && gdi::Height(window) > 0;
+    const METAFILEPICT picture { MM_ANISOTROPIC, -gdi::Width(window), -gdi::Height(window), nullptr };
     HDC screen = GetDC(GetDesktopWindow());
-    HENHMETAFILE emf = SetWinMetaFileBits(size, bits.data(), screen, nullptr);
+    HENHMETAFILE emf = SetWinMetaFileBits(size, bits.data(), screen, scaled ? &picture : nullptr);
     ReleaseDC(GetDesktopWindow(), screen);
     return emf;
 }

@@ -47,6 +47,11 @@ CRect FitRasterRect(CRect rect, CSize image)
 {
     if (rect.Width() < image.cx || rect.Height() < image.cy) {
         SetRectAspect(&rect, image.cx, image.cy, 0x21);
+        // A thin picture (a 600 x 2 rule in a 64-pixel square) keeps a pixel across, not none.
+        if (rect.Width() < 1)
+            rect.right = rect.left + 1;
+        if (rect.Height() < 1)
+            rect.bottom = rect.top + 1;
         return rect;
     }
     rect.InflateRect((image.cx - rect.Width()) / 2, (image.cy - rect.Height()) / 2);

@@ -22,7 +22,7 @@ void AspectToBytes(double aspect, uint8_t* bytes);
 
 // The rectangle an image of `image` pixels is drawn into within `rect`: narrowed to the image's
 // proportions when the rectangle is smaller in either direction, else the image's own size,
-// centred.
+// centred. A picture keeps at least one pixel across.
 CRect FitRasterRect(CRect rect, CSize image);
 
 } // namespace zqlib

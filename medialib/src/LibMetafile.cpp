@@ -17,7 +17,7 @@ IMPLEMENT_DYNCREATE(DLibMetafile, DLibItem)
 namespace {
 
 // Draws the metafile into the square (0, 0, extent, extent) of a mapping that lays the square
-// over `rect`, narrowed to the aspect when it is known.
+// over `rect`, narrowed so that the picture keeps its aspect when it is known.
 int DrawFitted(DMf& mf, double aspect, CDC* dc, CRect rect, int extent)
 {
     const int saved = dc->SaveDC();
@@ -26,9 +26,11 @@ int DrawFitted(DMf& mf, double aspect, CDC* dc, CRect rect, int extent)
     dc->SetWindowExt(extent, extent);
     dc->SetViewportOrg(rect.left, rect.top);
     dc->SetViewportExt(rect.Width(), rect.Height());
+    // The square is stretched over `rect`, so it is narrowed to the aspect that shows as the
+    // picture's once stretched.
     CRect square(0, 0, extent, extent);
-    if (aspect != 0)
-        SetRectFloatAspect(&square, aspect, 0x20);
+    if (aspect != 0 && rect.Width() > 0 && rect.Height() > 0)
+        SetRectFloatAspect(&square, aspect * rect.Height() / rect.Width(), 0x20);
     const int drawn
         = mf.Draw(dc, square.left, square.top, square.Width(), square.Height(), nullptr, 0, 0, nullptr);
     dc->RestoreDC(saved);

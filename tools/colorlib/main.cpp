@@ -12,14 +12,20 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
+// The status of a show that named entries the reading rule does not read as written.
+constexpr int kEntriesMisread = 3;
+
 constexpr char kUsage[]
     = "usage: colorlib show FILE | colorlib write FILE COLOR...\n"
       "show: prints each colour of a colour library: its position, its text in the\n"
-      "file, and its red, green and blue values (or \"none\").\n"
+      "file, and its red, green and blue values (or \"none\"). A library's colours are\n"
+      "read from upper-case hex digits: any other character counts as 0, so an entry\n"
+      "holding one (lower case, say) is named on standard error, with status 3.\n"
       "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
       "\"none\"; a library holds 1 to 9999 colours. A file larger than 64 MiB is refused.\n";
 
@@ -45,6 +51,20 @@ std::optional<COLORREF> ParseColor(const std::string& text)
     return (rgb >> 16 & 0xFF) | (rgb & 0xFF00) | (rgb & 0xFF) << 16;
 }
 
+// The eight characters of entry `index` as they stand in a file the parser took: "ZQCL NNNN"
+// then a blank and eight characters per entry.
+std::string_view EntryText(std::string_view file, size_t index)
+{
+    return file.substr(10 + 9 * index, 8);
+}
+
+// Whether the reading rule reads every character of `text` as written: it takes only '0'-'9'
+// and 'A'-'F'.
+bool ReadsAsWritten(std::string_view text)
+{
+    return text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+}
+
 int Show(tools::CommandLine& cli, const std::string& path)
 {
     std::string problem;
@@ -55,16 +75,25 @@ int Show(tools::CommandLine& cli, const std::string& path)
         = zqcolor::ParseColorLibrary({ reinterpret_cast<const std::byte*>(bytes->data()), bytes->size() });
     if (!colors)
         return cli.Fail(path + " is not a colour library (wrong magic, count or length)");
+    std::vector<std::string> misread;
     for (size_t i = 0; i < colors->size(); ++i) {
         const COLORREF color = (*colors)[i];
-        const std::string text = zqcolor::ColorToText(color);
+        const std::string text(EntryText(*bytes, i));
+        if (!ReadsAsWritten(text))
+            misread.push_back("entry " + std::to_string(i) + " \"" + text + "\"");
         if (color == 0xFFFFFFFF)
             cli.Print("%zu %s none\n", i, text.c_str());
         else
             cli.Print(
                 "%zu %s %u %u %u\n", i, text.c_str(), color & 0xFF, color >> 8 & 0xFF, color >> 16 & 0xFF);
     }
-    return cli.Finish(0);
+    const int status = cli.Finish(0);
+    if (status != 0 || misread.empty())
+        return status;
+    for (const std::string& entry : misread)
+        std::fprintf(stderr, "colorlib: %s: %s holds characters other than 0-9 and A-F, read as 0\n",
+            path.c_str(), entry.c_str());
+    return kEntriesMisread;
 }
 
 int Write(tools::CommandLine& cli, const std::string& path, const std::vector<std::string>& texts)

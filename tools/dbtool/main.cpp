@@ -3,6 +3,8 @@
 //   dbtool show NAME [--library DIR] | dbtool show FILE
 //   dbtool import FILE.mdb [--library DIR]
 //   dbtool schema FILE.mdb
+#include "ImportNotes.h"
+
 #include <jvcgi32/DBDescriptor.h>
 #include <jvcgi32/DBImport.h>
 #include <mdb/Dao.h>
@@ -21,6 +23,9 @@
 
 namespace {
 
+// The status of an import that wrote the descriptor without keeping everything the file holds.
+constexpr int kSomethingNotKept = 3;
+
 constexpr char kUsage[]
     = "usage: dbtool list [--library DIR] | dbtool show NAME [--library DIR] | dbtool show FILE | "
       "dbtool import FILE.mdb [--library DIR] | dbtool schema FILE.mdb\n"
@@ -30,7 +35,10 @@ constexpr char kUsage[]
       "show: a descriptor's header (without any password), its tables and their fields: the library's\n"
       "descriptor NAME, as list shows it and import prints it, else the descriptor file FILE.\n"
       "import: writes the descriptor of an Access file's user tables into the library folder, as the\n"
-      "Database Library's Import does, and prints its name.\n"
+      "Database Library's Import does, and prints its name. Names are cut to 51 characters, OLE Object\n"
+      "and Replication ID fields are left out and types without a data type are kept as none: each is\n"
+      "named on standard error, with status 3. A file is refused when a cut makes two names one or a\n"
+      "name holds a control character.\n"
       "schema: the tables (with their attributes) and fields (with their DAO types and sizes) that the\n"
       "schema helper reads from an Access file.\n";
 
@@ -160,11 +168,23 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
     const tools::LocaleText locale;
     std::string notInThePage;
     const std::string path = locale.FromInput(arguments.operand, &notInThePage).value_or(arguments.operand);
+    dbtool::ImportNotes survey;
+    try {
+        survey = dbtool::SurveyAccessFile(path);
+    } catch (CDaoException* e) {
+        e->Delete(); // the import reads the file again and gives the reason
+    }
+    if (!survey.refusal.empty())
+        return cli.Fail(locale.ToOutput(survey.refusal) + "; nothing is imported");
     const DBImportOutcome outcome = ImportAccessDatabase(path.c_str(), LibraryOf(arguments));
     switch (outcome.result) {
-    case DBImportResult::Imported:
+    case DBImportResult::Imported: {
         cli.Print("%s\n", locale.ToOutput(static_cast<LPCSTR>(outcome.name)).c_str());
-        return cli.Finish(0);
+        const int status = cli.Finish(0);
+        for (const std::string& note : survey.notes)
+            std::fprintf(stderr, "dbtool: %s\n", locale.ToOutput(note).c_str());
+        return status == 0 && !survey.notes.empty() ? kSomethingNotKept : status;
+    }
     case DBImportResult::BadName:
         return cli.Fail(locale.ToOutput(static_cast<LPCSTR>(outcome.name))
             + ": the file's title cannot be a descriptor's name");

@@ -14,6 +14,7 @@
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +46,50 @@ std::string Narrow(const OLECHAR* name)
     WideCharToMultiByte(CP_UTF8, 0, name, -1, text.data(), static_cast<int>(text.size()), nullptr, nullptr);
     text.pop_back(); // the terminating NUL
     return text;
+}
+
+// A control character in a name (storages the system makes start with \x01 or \x05, and another
+// program may use any) is shown as "\xNN", which can be seen and typed; names never hold a
+// backslash, so the form is read back without doubt.
+std::string Visible(const std::string& name)
+{
+    std::string text;
+    for (const char c : name) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x20 || code == 0x7F) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", code);
+            text += escape;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+int HexValue(char c)
+{
+    return c >= '0' && c <= '9' ? c - '0'
+        : c >= 'A' && c <= 'F'  ? c - 'A' + 10
+        : c >= 'a' && c <= 'f'  ? c - 'a' + 10
+                                : -1;
+}
+
+// The name `Visible` shows as `text`.
+std::string FromVisible(const std::string& text)
+{
+    std::string name;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool escape = text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x'
+            && HexValue(text[i + 2]) >= 0 && HexValue(text[i + 3]) >= 0;
+        if (escape) {
+            name += static_cast<char>(HexValue(text[i + 2]) * 16 + HexValue(text[i + 3]));
+            i += 3;
+        } else {
+            name += text[i];
+        }
+    }
+    return name;
 }
 
 std::u16string Wide(const std::string& name)
@@ -155,7 +200,7 @@ void ListStorage(IStorage* storage, const std::string& prefix, std::vector<std::
         return;
     STATSTG stat {};
     while (elements->Next(1, &stat, nullptr) == S_OK) {
-        const std::string path = prefix + Narrow(stat.pwcsName);
+        const std::string path = prefix + Visible(Narrow(stat.pwcsName));
         if (stat.type == STGTY_STORAGE) {
             lines.push_back(path + "\tstorage\t" + ClassText(stat.clsid));
             ole::ComPtr<IStorage> child;
@@ -238,7 +283,7 @@ std::vector<std::string> ListTree(IStorage* root)
 
 bool CopyStreamAt(IStorage* root, const std::string& path, std::FILE* out, std::string& problem)
 {
-    const std::vector<std::string> parts = Split(path);
+    const std::vector<std::string> parts = Split(FromVisible(path));
     if (parts.empty()) {
         problem = "no stream named";
         return false;

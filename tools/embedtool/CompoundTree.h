@@ -27,10 +27,11 @@ ole::ComPtr<IStorage> OpenCompoundFileOnDisk(const std::string& path, std::strin
 // The root storage of the compound file in `bytes`; null, with `problem` set, when it is none.
 ole::ComPtr<IStorage> OpenCompoundFile(ILockBytes* bytes, std::string& problem);
 // One line per element below the root, in the tree's order: "PATH<TAB>storage<TAB>{CLASS}" or
-// "PATH<TAB>stream<TAB>SIZE"; the root's own class first as "/<TAB>storage<TAB>{CLASS}".
+// "PATH<TAB>stream<TAB>SIZE"; the root's own class first as "/<TAB>storage<TAB>{CLASS}". A control
+// character in a name is shown as "\xNN".
 std::vector<std::string> ListTree(IStorage* root);
-// Copies the stream at `path` (names joined by '/') to `out` a block at a time; false, with
-// `problem` set, when it is missing or cannot be read (the caller checks `out` for errors).
+// Copies the stream at `path` (names joined by '/', written as `ListTree` shows them) to `out` a block at a
+// time; false, with `problem` set, when it is missing or cannot be read (the caller checks `out` for errors).
 bool CopyStreamAt(IStorage* root, const std::string& path, std::FILE* out, std::string& problem);
 // Replaces the file `output` by a new compound file holding the file `input` as the stream at
 // `path`, its storages made on the way; false, with `problem` set, when it cannot be made (the

@@ -15,7 +15,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <map>
 
 namespace helpbuild {
 
@@ -33,6 +35,21 @@ std::string TopicName(const std::string& relative)
 }
 
 namespace fs = std::filesystem;
+
+// A "#" or a "%" and two hex digits in a page's name, which the viewer takes as a link's
+// fragment or an escaped character when it opens the page's topic; empty when there is none.
+std::string MarkTheViewerReads(const std::string& relative)
+{
+    for (size_t i = 0; i < relative.size(); ++i) {
+        if (relative[i] == '#')
+            return "#";
+        if (relative[i] == '%' && i + 2 < relative.size()
+            && std::isxdigit(static_cast<unsigned char>(relative[i + 1]))
+            && std::isxdigit(static_cast<unsigned char>(relative[i + 2])))
+            return relative.substr(i, 3);
+    }
+    return {};
+}
 
 // A page that adds more topic numbers than this to the word list (16 MB of them) is named.
 constexpr uint64_t kLargeShareOfWordList = 4'000'000;
@@ -61,7 +78,19 @@ public:
         std::vector<std::string> pages;
         if (!FindPages(m_root, pages, m_messages))
             return false;
+        // A page's title file is named by its path with the extension replaced, so "a.htm" and
+        // "a.html" would share one: the first page keeps it, and a later one is left out rather
+        // than shown with the other's title.
+        std::map<std::string, std::string> titleFileOwners;
         for (const std::string& relative : pages) {
+            const std::string titleFile = fs::path(relative).replace_extension(".tfs").string();
+            const auto [owner, first] = titleFileOwners.emplace(titleFile, relative);
+            if (!first) {
+                m_messages.Warning(relative,
+                    "its title file " + titleFile + " is also " + owner->second
+                        + "'s: the page is left out of the index");
+                continue;
+            }
             if (!AddPage(relative))
                 return false;
         }
@@ -100,6 +129,10 @@ private:
         }
         for (const std::string& warning : page.warnings)
             m_messages.Warning(relative, warning);
+        if (const std::string mark = MarkTheViewerReads(relative); !mark.empty())
+            m_messages.Warning(relative,
+                "its name holds \"" + mark
+                    + "\", which the viewer reads as part of a link: it cannot open the page from the index");
         if (page.title.empty()) {
             m_messages.Warning(relative,
                 page.keywords.empty() ? "no title and no keywords: the index does not list the page"

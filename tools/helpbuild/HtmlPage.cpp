@@ -153,6 +153,9 @@ private:
     void EndRun();
     void TakeTitle();
     void AddSeeAlso(const std::string& href, const std::string& title);
+    // Names the first character of `utf8` that the help files' code page cannot hold, in
+    // `subject` (the part of the page that holds it), and what becomes of it.
+    void NoteLacking(const std::string& subject, std::string_view utf8, std::string_view outcome);
 
     const std::string& m_relativePath;
     HtmlPage& m_page;
@@ -164,6 +167,7 @@ private:
     bool m_titleSeen = false;
     xmlNode* m_title = nullptr; // the first title while it is open, built as a tree
     size_t m_titleDepth = 0; // elements open in it, itself included
+    bool m_textLackingNamed = false; // the body's first character the code page lacks is named
 };
 
 void PageReader::Clear()
@@ -177,6 +181,7 @@ void PageReader::Clear()
     m_titleSeen = false;
     m_title = nullptr;
     m_titleDepth = 0;
+    m_textLackingNamed = false;
 }
 
 bool PageReader::Read(std::string_view bytes, const char* encoding, bool& declared)
@@ -227,6 +232,8 @@ void PageReader::StartElement(void* context, const xmlChar* name, const xmlChar*
     // The parser's tree stops the parse at this depth; deeper pages would make its searches
     // of the open elements slow.
     if (reader.m_open.size() > xmlParserMaxDepth) {
+        reader.m_page.warnings.push_back("elements nested deeper than " + std::to_string(xmlParserMaxDepth)
+            + ": the page's text from there on is left out");
         xmlStopParser(static_cast<xmlParserCtxt*>(context));
         return;
     }
@@ -246,8 +253,12 @@ void PageReader::StartElement(void* context, const xmlChar* name, const xmlChar*
         return;
     if (IsName(name, "link") && EqualsNoCase(AttributeOf(attributes, "rel"), "see-also"))
         reader.AddSeeAlso(AttributeOf(attributes, "href"), AttributeOf(attributes, "title"));
-    else if (IsName(name, "meta") && EqualsNoCase(AttributeOf(attributes, "name"), "keywords"))
-        AddKeywords(Utf8ToAnsi(AttributeOf(attributes, "content")), reader.m_page.keywords);
+    else if (IsName(name, "meta") && EqualsNoCase(AttributeOf(attributes, "name"), "keywords")) {
+        const std::string content = AttributeOf(attributes, "content");
+        reader.NoteLacking("the keywords \"" + CollapseSpace(content) + "\"", content,
+            "it is stored with \"?\" in its place");
+        AddKeywords(Utf8ToAnsi(content), reader.m_page.keywords);
+    }
 }
 
 void PageReader::EndElement(void* context, const xmlChar* name)
@@ -309,11 +320,23 @@ void PageReader::EndRun()
         return;
     const std::string_view run = std::string_view(m_text).substr(m_runStart);
     if (!IsAscii(run)) {
+        if (!m_textLackingNamed && m_titleDepth == 0) {
+            const size_t named = m_page.warnings.size();
+            NoteLacking("the page's text", run, "words holding it are not in the word list");
+            m_textLackingNamed = m_page.warnings.size() > named;
+        }
         const std::string ansi = Utf8ToAnsi(run);
         m_text.replace(m_runStart, std::string::npos, ansi);
     }
     m_runEnds.push_back(m_text.size());
     m_runStart = m_text.size();
+}
+
+void PageReader::NoteLacking(const std::string& subject, std::string_view utf8, std::string_view outcome)
+{
+    if (const std::string lacking = CharacterOutsidePage(utf8); !lacking.empty())
+        m_page.warnings.push_back(subject + " holds " + lacking + ", which the help files' code page ("
+            + std::to_string(GetACP()) + ") cannot hold: " + std::string(outcome));
 }
 
 void PageReader::TakeTitle()
@@ -322,10 +345,8 @@ void PageReader::TakeTitle()
     if (text) {
         const char* utf8 = reinterpret_cast<const char*>(text.get());
         m_page.title = CollapseSpace(Utf8ToAnsi(utf8));
-        if (const std::string lacking = CharacterOutsidePage(utf8); !lacking.empty())
-            m_page.warnings.push_back("the title \"" + CollapseSpace(utf8) + "\" holds " + lacking
-                + ", which the help files' code page (" + std::to_string(GetACP())
-                + ") cannot hold: it is stored with \"?\" in its place");
+        NoteLacking(
+            "the title \"" + CollapseSpace(utf8) + "\"", utf8, "it is stored with \"?\" in its place");
     }
     xmlUnlinkNode(m_title);
     xmlFreeNode(m_title);
@@ -345,6 +366,8 @@ void PageReader::AddSeeAlso(const std::string& href, const std::string& title)
         m_page.warnings.push_back("see-also link \"" + href + "\" holds a blank");
         return;
     }
+    NoteLacking("the see-also caption \"" + CollapseSpace(title) + "\"", title,
+        "it is stored with \"?\" in its place");
     std::string caption = CollapseSpace(Utf8ToAnsi(title));
     m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption, topic });
 }

@@ -114,16 +114,22 @@ int main(int argc, char** argv)
     tools::CommandLine cli("zq", kUsage);
     if (tools::CommandLine::AsksForHelp(argc, argv))
         return cli.ShowHelp();
-    // Started by the launcher: zq is up, so its splash may go.
-    if (argc >= 2 && std::strcmp(argv[argc - 1], zqsplash::kHostSwitch) == 0) {
-        zqsplash::CloseLauncherSplash();
+    const bool launched = argc >= 2 && std::strcmp(argv[argc - 1], zqsplash::kHostSwitch) == 0;
+    if (launched)
         --argc;
-    }
+    using Command = int (*)(tools::CommandLine&, const std::string&);
+    Command command = nullptr;
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0)
-        return TakeScreenshot(cli, argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--tour") == 0)
-        return TakeTour(cli, argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--form-html") == 0)
-        return WriteFormHtml(cli, argv[2]);
-    return cli.WrongUsage();
+        command = TakeScreenshot;
+    else if (argc == 3 && std::strcmp(argv[1], "--tour") == 0)
+        command = TakeTour;
+    else if (argc == 3 && std::strcmp(argv[1], "--form-html") == 0)
+        command = WriteFormHtml;
+    // Refused before the splash closes, so that the launcher reports zq's refusal.
+    if (!command)
+        return cli.WrongUsage();
+    // Started by the launcher: zq has taken its arguments and is up, so its splash may go.
+    if (launched)
+        zqsplash::CloseLauncherSplash();
+    return command(cli, argv[2]);
 }

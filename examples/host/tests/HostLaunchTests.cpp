@@ -1,5 +1,6 @@
-// zq started by the launcher beside it: it tells the launcher it is up, so the launcher ends
-// with 0 rather than with the failure of a host that ended without closing the splash.
+// zq started by the launcher beside it: it tells the launcher it is up once it has taken its
+// arguments, so the launcher ends with 0, or with the failure of a host that ended without
+// closing the splash when zq refused them.
 #include <pravane/kernel/ChildProcess.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -14,28 +16,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(HostLaunch, ZqStartedByTheLauncherClosesItsSplash)
+// Runs zqsplash with `arguments` in a runtime folder of its own, so that no other splash is
+// met; its end.
+kernel::ChildEnd RunLauncher(const std::vector<std::string>& arguments)
 {
-    // A runtime folder of the test's own, so that no other splash is met.
     std::string runtime = (fs::temp_directory_path() / "zq-launch-XXXXXX").string();
-    ASSERT_NE(mkdtemp(runtime.data()), nullptr);
+    if (!mkdtemp(runtime.data())) {
+        ADD_FAILURE() << "cannot make a runtime folder";
+        return { 127, 0 };
+    }
     const char* saved = std::getenv("XDG_RUNTIME_DIR");
     const std::string savedValue = saved ? saved : "";
     setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-
-    // zq is given nothing else to do: it closes the splash, then ends on its usage line, which
-    // the launcher, gone by then, does not wait for.
-    kernel::ChildProcess launcher = kernel::ChildProcess::Start(ZQSPLASH_PROGRAM, {});
-    ASSERT_TRUE(launcher.Started()) << launcher.ProblemText();
+    kernel::ChildProcess launcher = kernel::ChildProcess::Start(ZQSPLASH_PROGRAM, arguments);
+    EXPECT_TRUE(launcher.Started()) << launcher.ProblemText();
     const kernel::ChildEnd end = launcher.Wait();
-    EXPECT_TRUE(end.Succeeded()) << end.exitCode << " " << end.signal;
-
     if (saved)
         setenv("XDG_RUNTIME_DIR", savedValue.c_str(), 1);
     else
         unsetenv("XDG_RUNTIME_DIR");
     std::error_code ignored;
     fs::remove_all(runtime, ignored);
+    return end;
+}
+
+TEST(HostLaunch, ZqStartedByTheLauncherClosesItsSplash)
+{
+    const fs::path page = fs::temp_directory_path() / ("zq-launch-" + std::to_string(getpid()) + ".html");
+    const kernel::ChildEnd end = RunLauncher({ "--form-html", page.string() });
+    EXPECT_TRUE(end.Succeeded()) << end.exitCode << " " << end.signal;
+    EXPECT_TRUE(fs::exists(page));
+    std::error_code ignored;
+    fs::remove(page, ignored);
+}
+
+// zq refuses arguments it does not take before it closes the splash, so the launcher fails.
+TEST(HostLaunch, TheLauncherFailsWhenZqRefusesItsArguments)
+{
+    for (const std::vector<std::string>& arguments :
+        { std::vector<std::string> { "--no-such-argument" }, std::vector<std::string> {} }) {
+        const kernel::ChildEnd end = RunLauncher(arguments);
+        EXPECT_FALSE(end.Succeeded()) << (arguments.empty() ? "no arguments" : arguments[0]);
+    }
 }
 
 } // namespace

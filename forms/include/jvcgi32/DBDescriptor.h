@@ -22,6 +22,8 @@ class DDBList;
 constexpr size_t kDescriptorHeaderSize = 904;
 constexpr size_t kDescriptorTableSize = 56;
 constexpr size_t kDescriptorFieldSize = 112;
+// Table and field names (and captions) keep this many characters; longer ones are cut.
+constexpr size_t kDescriptorItemNameLength = 51;
 
 struct DBDescriptorField {
     CString name;

@@ -8,6 +8,10 @@ the mdbtools project's format notes (HACKING.md) describe the Jet 4 file.
     jetwriter.py names OUT.mdb       tables named with characters inside and outside code page 1252
     jetwriter.py beyond-tables OUT.mdb   two tables whose names differ only beyond the first plane
     jetwriter.py beyond-fields OUT.mdb   two fields of a table, named so
+    jetwriter.py long-names OUT.mdb  names past a descriptor's 51 characters, all told apart by them
+    jetwriter.py long-clash OUT.mdb  two tables whose names differ only past the 51st character
+    jetwriter.py types OUT.mdb       fields of the kinds a descriptor leaves out or cannot type
+    jetwriter.py control OUT.mdb     a table whose name holds a tab
 
 Layout: page 0 the database definition, page 1 the table usage maps, page 2 the catalogue's
 table definition (MSysObjects), then the catalogue's data pages, then a definition page per
@@ -37,6 +41,8 @@ TEXT = (10, None, 100)  # 50 characters of UCS-2
 OLE = (11, None, 0)
 MEMO = (12, None, 0)
 GUID = (15, 16, 16)
+BINARY = (9, None, 255)
+NUMERIC = (16, 17, 17)
 
 
 def rc4(key, data):
@@ -208,7 +214,18 @@ BEYOND_TABLES = [
     ("Box \U0001d122", [("Name", TEXT), ("Price", MONEY)]),
 ]
 BEYOND_FIELDS = [("Boxes", [("Box \U0001d11e", LONG), ("Box \U0001d122", TEXT)])]
+# Access names run to 64 characters; a descriptor keeps 51.
+LONG_TABLE = "Quarterly figures of every branch office, by region and by product"[:64]
+LONG_NAMES_TABLES = [(LONG_TABLE, [("Amount", DOUBLE), ("Amount of every order placed by the branch in the quarter", LONG)])]
+LONG_CLASH_TABLES = [(LONG_TABLE[:60] + " one", [("Id", LONG)]), (LONG_TABLE[:60] + " two", [("Id", LONG)])]
+TYPES_TABLES = [("Parts", [("Id", LONG), ("Drawing", OLE), ("Row Guid", GUID), ("Checksum", BINARY),
+                           ("Weight", NUMERIC)])]
+CONTROL_TABLES = [("Tab\there", [("Id", LONG)])]
 SAMPLE_SYSTEM = [("MSysACEs", [("ACM", LONG), ("FInheritable", BOOL), ("ObjectId", LONG), ("SID", TEXT)])]
+
+
+NAMED_FILES = {"long-names": LONG_NAMES_TABLES, "long-clash": LONG_CLASH_TABLES, "types": TYPES_TABLES,
+               "control": CONTROL_TABLES}
 
 
 def main(argv):
@@ -220,6 +237,8 @@ def main(argv):
         write(argv[2], BEYOND_TABLES, SAMPLE_SYSTEM)
     elif len(argv) == 3 and argv[1] == "beyond-fields":
         write(argv[2], BEYOND_FIELDS, SAMPLE_SYSTEM)
+    elif len(argv) == 3 and argv[1] in NAMED_FILES:
+        write(argv[2], NAMED_FILES[argv[1]], SAMPLE_SYSTEM)
     elif len(argv) == 4 and argv[1] == "many":
         count = int(argv[2])
         columns = [("Id", LONG), ("Name", TEXT), ("Amount", DOUBLE), ("Created", DATETIME)]

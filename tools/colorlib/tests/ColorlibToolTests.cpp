@@ -21,6 +21,18 @@ TEST_F(ColorlibTest, WritesAndShowsALibrary)
     EXPECT_EQ(run.out, "0 000000FF 255 0 0\n1 0000FF00 0 255 0\n2 FFFFFFFF none\n");
 }
 
+// The reading rule takes only upper-case hex digits; the file's own text is shown beside what it
+// reads, and every entry it misreads is named.
+TEST_F(ColorlibTest, NamesEntriesTheRuleReadsAsZero)
+{
+    std::ofstream(m_folder / "Lower", std::ios::binary) << "ZQCL 0003 000000ff 00ab00cd 000000FG";
+    const auto run = RunTool("colorlib", { "show", "Lower" }, m_folder);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.out, "0 000000ff 0 0 0\n1 00ab00cd 0 0 0\n2 000000FG 240 0 0\n");
+    for (const char* entry : { "entry 0 \"000000ff\"", "entry 1 \"00ab00cd\"", "entry 2 \"000000FG\"" })
+        EXPECT_NE(run.err.find(entry), std::string::npos) << run.err;
+}
+
 TEST_F(ColorlibTest, RefusesBadInputAndNamesDamage)
 {
     std::ofstream(m_folder / "Broken", std::ios::binary) << "ZQCL 0003 000000FF\n";

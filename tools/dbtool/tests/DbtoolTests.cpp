@@ -31,7 +31,10 @@ protected:
 TEST_F(DbtoolTest, ImportsListsAndShows)
 {
     std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", Posix("Shop.mdb"));
-    EXPECT_EQ(Run("import Shop.mdb --library lib"), "Shop\n");
+    EXPECT_EQ(Run("import Shop.mdb --library lib"),
+        "Shop\n"
+        "dbtool: field \"Customer \"Ledger\"\".\"Photo\": an OLE Object field, left out\n"
+        "dbtool: field \"Customer \"Ledger\"\".\"Row Guid\": a Replication ID field, left out\n");
     EXPECT_EQ(Status("import Shop.mdb --library lib"), 1); // the name is taken now
     EXPECT_EQ(Run("list --library lib"), "Shop\t\n");
     EXPECT_EQ(Run("list --library missing"), "dbtool: missing: no such folder\n");
@@ -63,7 +66,7 @@ TEST_F(DbtoolTest, TheDefaultLibraryIsTheUsersBesideTheWindowsFolder)
     EXPECT_EQ(Status("list"), 0);
     EXPECT_FALSE(Exists("Library"));
     std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", Posix("Shop.mdb"));
-    EXPECT_EQ(Run("import Shop.mdb"), "Shop\n");
+    EXPECT_EQ(Run("import Shop.mdb").substr(0, 5), "Shop\n"); // then what it leaves out
     EXPECT_TRUE(Exists("Library/DBase Library/Shop"));
     EXPECT_EQ(Run("list"), "Shop\t\n");
     EXPECT_EQ(Run("show Shop").substr(0, 11), "name: Shop\n");
@@ -108,7 +111,7 @@ TEST_F(DbtoolTest, ImportsAFileOfAnAccentedName)
     const std::string utf8 = "LC_ALL=C.UTF-8 " + kDbtool;
     EXPECT_EQ(testkit::CommandOutput(utf8
                   + " import B\xC3\xBC"
-                    "cher.mdb --library lib 2>&1"),
+                    "cher.mdb --library lib 2>/dev/null; true"),
         "B\xC3\xBC"
         "cher\n");
     EXPECT_EQ(testkit::CommandOutput(utf8 + " list --library lib 2>&1"),
@@ -147,6 +150,51 @@ TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
             EXPECT_EQ(said.find("?"), std::string::npos) << said;
         }
         EXPECT_FALSE(std::filesystem::exists(Posix("lib/") + c.file));
+    }
+}
+
+// What the descriptor cannot keep as the file has it is named, status 3; a cut that would make
+// two names one, or a name no listing could show on its line, is refused and nothing is written.
+TEST_F(DbtoolTest, ImportNamesWhatItDoesNotKeep)
+{
+    const std::string kTable = "Quarterly figures of every branch office, by region and by produ";
+    const struct {
+        const char* file;
+        int status;
+        std::vector<std::string> said;
+    } cases[] = {
+        { "long-names", 3,
+            { "table \"" + kTable + "\": the name is cut to its first 51 characters, \""
+                    + kTable.substr(0, 51) + "\"",
+                "field \"" + kTable
+                    + "\".\"Amount of every order placed by the branch in the quarter\": the name is cut to "
+                      "its "
+                      "first 51 characters, \"Amount of every order placed by the branch in the q\"" } },
+        { "long-clash", 1,
+            { "\"" + kTable.substr(0, 60) + " one\" and \"" + kTable.substr(0, 60)
+                + " two\" are both cut to \"" + kTable.substr(0, 51)
+                + "\": the library could not tell them apart; nothing is imported" } },
+        { "types", 3,
+            { "field \"Parts\".\"Drawing\": an OLE Object field, left out",
+                "field \"Parts\".\"Row Guid\": a Replication ID field, left out",
+                "field \"Parts\".\"Checksum\": a Binary field, which has no data type in the library: kept "
+                "as "
+                "none (-1)",
+                "field \"Parts\".\"Weight\": a type 16 field, which has no data type in the library: kept as "
+                "none "
+                "(-1)" } },
+        { "control", 1, { "table \"Tab\there\" holds a control character" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string import
+            = "import " + std::string(JET_FIXTURE_DIR) + "/" + c.file + ".mdb --library lib";
+        const std::string said = Run(import);
+        for (const std::string& line : c.said)
+            EXPECT_NE(said.find("dbtool: " + line), std::string::npos) << said;
+        EXPECT_EQ(std::filesystem::exists(Posix("lib/") + c.file), c.status == 3);
+        std::filesystem::remove(Posix("lib/") + c.file);
+        EXPECT_EQ(Status(import), c.status);
     }
 }
 

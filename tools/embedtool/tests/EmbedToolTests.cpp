@@ -263,6 +263,19 @@ TEST_F(EmbedToolTest, NamesBeyondAsciiKeepTheirSpelling)
     EXPECT_EQ(Run({ "cat", "packed.cfb", stream }).out, "Inhalt");
 }
 
+// A control character in a name, as in the streams the system names "\x01Ole", is listed as an
+// escape that can be seen and typed, and cat takes the name so written.
+TEST_F(EmbedToolTest, ControlCharactersInNamesAreShownAndTaken)
+{
+    WriteFile("in.txt", AsBytes("flags"));
+    ASSERT_EQ(Run({ "pack", "\x01Ole", "in.txt", "packed.cfb" }).status, 0);
+    const ToolRun listed = Run({ "list", "packed.cfb" });
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find("\n\\x01Ole\tstream\t5\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(listed.out.find('\x01'), std::string::npos);
+    EXPECT_EQ(Run({ "cat", "packed.cfb", "\\x01Ole" }).out, "flags");
+}
+
 // Input that makes no object, or no compound file, fails with a message and writes nothing.
 TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
 {

@@ -305,6 +305,28 @@ TEST_F(HelpBuildTest, WarnsAboutWhatItSkipsAndGoesOn)
     EXPECT_EQ(Str(search.Index()[1].topic), "e.htm");
 }
 
+// Two pages whose title files would have one name are named, and neither is shown with the
+// other's title; a page whose name the viewer reads as part of a link is named.
+TEST_F(HelpBuildTest, PagesSharingATitleFileOrNamedAsLinksAreNamed)
+{
+    Page("page.htm", "<title>First</title>");
+    Page("page.html", "<title>Second</title>");
+    Page("a#b.htm", "<title>Hash</title>");
+    Page("c%41.htm", "<title>Escape</title>");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    EXPECT_TRUE(Mentions(log,
+        "helpbuild: page.html: warning: its title file page.tfs is also page.htm's: the page is left out of "
+        "the index"))
+        << log;
+    EXPECT_TRUE(Mentions(log, "helpbuild: a#b.htm: warning: its name holds \"#\"")) << log;
+    EXPECT_TRUE(Mentions(log, "helpbuild: c%41.htm: warning: its name holds \"%41\"")) << log;
+    EXPECT_EQ(TitleOf("page.tfs"), "First");
+    const help::HelpSearch search = Search();
+    for (const auto& entry : search.Index())
+        EXPECT_NE(Str(entry.topic), "page.html");
+}
+
 // A rebuild leaves files that would not change as they are; a failed one leaves every file
 // as it was and nothing beside them.
 TEST_F(HelpBuildTest, RebuildsReplaceOnlyWhatChanges)
@@ -463,26 +485,50 @@ TEST(ParseHtmlPage, WordsAndTitlesFromTheMarkup)
 }
 
 // A title the code page cannot hold whole is told of with the character it lacks.
-TEST(ParseHtmlPage, ATitleOutsideTheCodePageIsNamed)
+// What the help files' code page cannot hold is named wherever it stands: titles, keywords,
+// see-also captions and the body's words (the first character a page's text lacks).
+TEST(ParseHtmlPage, TextOutsideTheCodePageIsNamed)
 {
+    const std::string kCannotHold = ", which the help files' code page (1252) cannot hold: ";
+    const std::string kStoredAsMark = kCannotHold + "it is stored with \"?\" in its place";
     const struct {
-        const char* html;
-        const char* title;
-        const char* warning;
+        std::string html;
+        std::string title;
+        std::vector<std::string> warnings;
     } kCases[] = {
         { "<title>Done \xE2\x9C\x93</title>", "Done ?",
-            "the title \"Done \xE2\x9C\x93\" holds U+2713, which the help files' code page (1252) cannot "
-            "hold: it is stored with \"?\" in its place" },
-        { "<title>Caf\xC3\xA9</title>", "Caf\xE9", nullptr },
+            { "the title \"Done \xE2\x9C\x93\" holds U+2713" + kStoredAsMark } },
+        { "<title>Caf\xC3\xA9</title><p>na\xC3\xAFve</p>", "Caf\xE9", {} },
+        { "<meta name=keywords content=\"\xD0\x9C\xD0\xBE, Athens\">", "",
+            { "the keywords \"\xD0\x9C\xD0\xBE, Athens\" holds U+041C" + kStoredAsMark } },
+        { "<link rel=see-also href=b.htm title=\"\xCE\x91\">", "",
+            { "the see-also caption \"\xCE\x91\" holds U+0391" + kStoredAsMark } },
+        { "<p>\xCE\x91\xCE\xB8</p><p>\xD0\x9C</p>", "",
+            { "the page's text holds U+0391" + kCannotHold + "words holding it are not in the word list" } },
     };
     for (const auto& c : kCases) {
-        SCOPED_TRACE(c.title);
+        SCOPED_TRACE(c.html);
         helpbuild::HtmlPage page;
         ASSERT_TRUE(helpbuild::ParseHtmlPage(c.html, "a.htm", page, [](std::string_view) {}));
         EXPECT_EQ(page.title, c.title);
-        EXPECT_EQ(
-            page.warnings, c.warning ? std::vector<std::string> { c.warning } : std::vector<std::string> {});
+        EXPECT_EQ(page.warnings, c.warnings);
     }
+}
+
+// A page nested past the parser's depth keeps the text before it and says the rest is lost.
+TEST(ParseHtmlPage, APageCutAtTheNestingLimitIsNamed)
+{
+    std::string html = "<title>Deep</title><p>before</p>";
+    for (int i = 0; i < 300; ++i)
+        html += "<div>";
+    html += "inside";
+    helpbuild::HtmlPage page;
+    std::vector<std::string> words;
+    ASSERT_TRUE(
+        helpbuild::ParseHtmlPage(html, "a.htm", page, [&](std::string_view w) { words.emplace_back(w); }));
+    ASSERT_EQ(page.warnings.size(), 1u);
+    EXPECT_NE(page.warnings[0].find("nested deeper than"), std::string::npos) << page.warnings[0];
+    EXPECT_NE(std::find(words.begin(), words.end(), "before"), words.end());
 }
 
 TEST(ResolveHelpLink, Table)

@@ -8,6 +8,7 @@
 #include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -185,6 +186,62 @@ TEST_F(ItemtoolTest, DrawsContentAndThumbnailsAndWritesThumbnails)
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Identify("thumbs/pic.bmp"), "BMP3 32 32 8");
     EXPECT_EQ(Identify("thumbs/other.bmp"), "BMP3 32 32 8");
+}
+
+// The width over the height of what a picture draws other than white.
+double InkAspect(const testkit::Picture& picture)
+{
+    LONG left = picture.Width(), top = picture.Height(), right = -1, bottom = -1;
+    for (LONG y = 0; y < picture.Height(); ++y)
+        for (LONG x = 0; x < picture.Width(); ++x)
+            if (picture.At(x, y) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < left ? 0 : double(right - left + 1) / double(bottom - top + 1);
+}
+
+// An item keeps its picture's proportions: made from an enhanced metafile it exports a frame and
+// bounds of the picture's aspect, a vector item drawn at any size is not stretched, and a thin
+// rule keeps a thumbnail that shows it.
+TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
+{
+    const RECT frame { 0, 0, 6000, 3000 }; // 60 x 30 mm
+    HDC recording = CreateEnhMetaFileA(nullptr, Path("wide.emf").c_str(), &frame, nullptr);
+    ASSERT_TRUE(recording);
+    SelectObject(recording, GetStockObject(BLACK_BRUSH));
+    Ellipse(recording, 0, 0, 226, 113); // the frame at 96 pixels an inch
+    DeleteEnhMetaFile(CloseEnhMetaFile(recording));
+    Import(1, "wide.emf", "wide");
+    auto run = RunTool("itemtool", { "export", "wide", "out.emf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    HENHMETAFILE exported = GetEnhMetaFileA(Path("out.emf").c_str());
+    ASSERT_TRUE(exported);
+    ENHMETAHEADER header {};
+    GetEnhMetaFileHeader(exported, sizeof header, &header);
+    DeleteEnhMetaFile(exported);
+    for (const RECTL& box : { header.rclFrame, header.rclBounds }) {
+        ASSERT_GT(box.right - box.left, 0);
+        EXPECT_NEAR(double(box.right - box.left) / (box.bottom - box.top), 2.0, 0.04);
+    }
+    for (const char* size : { "400x300", "200x400", "300x300" }) {
+        SCOPED_TRACE(size);
+        run = RunTool("itemtool", { "draw", "wide", "wide.png", "--size", size }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("wide.png"));
+        ASSERT_TRUE(drawn);
+        EXPECT_NEAR(InkAspect(*drawn), 2.0, 0.04);
+    }
+
+    tooltest::WriteGreyBmp(Path("thin.bmp"), 600, 2, char(100));
+    Import(2, "thin.bmp", "thin");
+    run = RunTool("itemtool", { "draw", "thin", "thin.png", "--thumbnail" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::optional<testkit::Picture> thumbnail = testkit::ReadPicture(Path("thin.png"));
+    ASSERT_TRUE(thumbnail);
+    EXPECT_GT(InkAspect(*thumbnail), 10.0); // a line across, not nothing
 }
 
 TEST_F(ItemtoolTest, RefusalsSayWhy)
