@@ -252,25 +252,15 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
-// Reads the flow a stored document holds; the reason when it cannot, empty when it did.
-std::string ReadFlow(const std::string& path, wordhost::Flow& flow)
-{
-    if (std::string why = tools::WhyUnreadable(path); !why.empty())
-        return path + ": " + why;
-    if (!wordhost::ReadDocument(path, flow))
-        return path + ": not a document holding a flow";
-    return {};
-}
-
 int Dump(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 3)
         return cli.WrongUsage("dump takes one file");
     wordhost::Flow flow;
-    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+    if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     cli.Print("%s", tools::LocaleText().ToOutput(wordtool::DumpFlow(flow)).c_str());
-    return cli.Finish(0);
+    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
 }
 
 // A positive whole number of units, at most a million.
@@ -293,10 +283,10 @@ int Lines(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(
             "--width takes a whole number of units from 1 to 1000000, not \"" + std::string(argv[4]) + "\"");
     wordhost::Flow flow;
-    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+    if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     cli.Print("%s", wordtool::ListLines(flow, width).c_str());
-    return cli.Finish(0);
+    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
 }
 
 int Render(tools::CommandLine& cli, int argc, char** argv)
@@ -308,17 +298,20 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(
             "--width takes a whole number of pixels from 1 to 32767, not \"" + std::string(argv[4]) + "\"");
     wordhost::Flow flow;
-    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+    if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     const std::string path = argv[5];
+    if (std::string why = wordtool::WhyNotWrittenFrom(argv[2], flow); !why.empty())
+        return cli.Fail(why);
     int contentHeight = 0;
     const auto picture = wordtool::RenderFlow(flow, width, &contentHeight);
     if (!picture)
         return cli.Fail(path + ": not enough memory for the picture; nothing was replaced");
     if (const std::string why = picture->WritePng(path, "wordtool"); !why.empty())
         return cli.Fail(why);
+    const int passedOver = wordtool::ReportStoredRead(cli, argv[2], flow);
     if (contentHeight <= wordtool::kLargestPictureHeight)
-        return cli.Finish(0);
+        return cli.Finish(passedOver);
     cli.Fail(path + ": the content is " + std::to_string(contentHeight)
         + " pixels tall; the picture holds its first " + std::to_string(wordtool::kLargestPictureHeight));
     return cli.Finish(wordtool::kDoneWithDamage);
@@ -356,7 +349,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         }
     }
     wordhost::Flow flow;
-    if (why = ReadFlow(argv[2], flow); !why.empty())
+    if (why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
+        return cli.Fail(why);
+    // A script replayed over a damaged document would show, and save, another document.
+    if (why = wordtool::WhyNotWrittenFrom(argv[2], flow); !why.empty())
         return cli.Fail(why);
 
     wordtool::FlowReplay replay(flow);
@@ -373,7 +369,8 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         if (why = wordtool::SaveFlow(out, flow); !why.empty())
             return cli.Fail(why);
     }
-    return cli.Finish(0);
+    // What the read passed over is not in what was shown or saved.
+    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
 }
 
 } // namespace
