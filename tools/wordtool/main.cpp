@@ -114,14 +114,20 @@ constexpr char kUsage[]
       "the dictionaries beside the engine and prints the words the check stops at, one a\n"
       "line, in order (every stop answered \"Ignore\"): the flow's own words, then those of\n"
       "each table's caption and cells, row by row.\n"
+      "A damaged document is named on standard error with the piece or block and what it\n"
+      "cost: dump, lines, text, find and spell show the pieces before the damage (status 3;\n"
+      "status 1 when none could be read), render and replay refuse it and write nothing.\n"
+      "Blocks a document holds that the reader does not know are named and passed over\n"
+      "(status 3); replay --out then saves the document without them.\n"
       "A file to import or a script larger than 64 MiB is refused.\n"
       "Documents hold their text in the ANSI code page (1252). Text given on the command line\n"
       "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
       "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
       "they are.\n"
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
-      "line; 3 done but not whole: a file was imported with damage, characters the code page\n"
-      "lacks or pictures or texts left out, or a picture was cut short, as standard error\n"
+      "line; 3 done but not whole: a file was imported or a document read with damage,\n"
+      "characters the code page lacks, blocks, pictures or texts left out, or a picture was\n"
+      "cut short, as standard error\n"
       "says, and what could be read and held was used.\n";
 
 bool ParseSize(const char* text, SIZE* size)
