@@ -127,8 +127,7 @@ constexpr char kUsage[]
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
       "line; 3 done but not whole: a file was imported or a document read with damage,\n"
       "characters the code page lacks, blocks, pictures or texts left out, or a picture was\n"
-      "cut short, as standard error\n"
-      "says, and what could be read and held was used.\n";
+      "cut short, as standard error says, and what could be read and held was used.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
