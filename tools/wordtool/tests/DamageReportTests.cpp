@@ -105,8 +105,13 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
     grown[ListHeader(whole, "PIEC", 0) + 4] += 27;
     std::string lost = whole; // the run "Second" without its own list
     lost[ListHeader(whole, "TLST", 1) + 1] ^= 0x20;
-    std::string unknown = whole; // the third paragraph's mark an unknown block
-    unknown[ListHeader(whole, "PIEC", 4) + 1] ^= 0x20;
+    std::string misnamed = whole; // the third paragraph's mark a plain block
+    misnamed[ListHeader(whole, "PIEC", 4) + 1] ^= 0x20;
+    // A block of another writer's at the end of the flow, the flow's and the document's sizes
+    // grown by it.
+    std::string unknown = whole + "XTRA" + std::string("\4\0\0\0abcd", 8);
+    for (size_t size : { size_t { 4 }, ListHeader(whole, "FLOW", 0) + 4 })
+        unknown[size] += 12;
     const struct {
         const char* name;
         std::string bytes;
@@ -114,13 +119,15 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
         std::string dumpStarts, message;
     } cases[] = {
         { "grown.wdc", grown, 1, "",
-            "grown.wdc: damaged: the flow: piece 1 (a paragraph mark) is damaged (block runs past its parent "
-            "or "
-            "the file); it and the rest of the flow were not read" },
+            "grown.wdc: damaged: the flow: piece 1 (a paragraph mark) is damaged (block runs past its "
+            "parent or the file); it and the rest of the flow were not read" },
         { "lost.wdc", lost, 3, "paragraph align=unset section=0\n  text \"Hello there\"\nparagraph",
             "lost.wdc: damaged: the flow: piece 4 (a text run) is damaged (a list a piece stores is "
             "missing); "
             "it and the rest of the flow were not read" },
+        { "misnamed.wdc", misnamed, 3, "paragraph align=unset section=0\n  text \"Hello there\"\nparagraph",
+            "misnamed.wdc: damaged: the flow: piece 5's list is not a list (its LIST id is damaged); it and "
+            "the rest of the flow were not read" },
         { "cut.wdc", whole.substr(0, whole.size() / 2), 1, "",
             "cut.wdc: damaged: its blocks run past the end of the file (cut short, or a size is wrong); "
             "nothing was read" },
@@ -147,7 +154,7 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
     // A block the reader does not know, beside whole pieces, is named and passed over.
     Write("unknown.wdc", unknown);
     const std::string note
-        = "unknown.wdc: the flow: the block \"LiST\" after piece 4, which it does not know, "
+        = "unknown.wdc: the flow: the block \"XTRA\" after piece 7, which it does not know, "
           "was passed over\n";
     for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "unknown.wdc" },
              { "text", "unknown.wdc" }, { "replay", "unknown.wdc", "s.txt", "--out", "out.wdc" } }) {
