@@ -94,6 +94,7 @@ TEST_F(BlockListTest, StopsAtDamageNotAtTheEnd)
         EXPECT_EQ(members, (std::vector<Member> { { BIO_DATA, Id("Posi"), 8 } }));
         EXPECT_TRUE(damaged);
         EXPECT_NE(heard.What(), nullptr);
+        Close();
         DRIFF riff = StandOn(Document(c.members), "NLST");
         EXPECT_FALSE(chunkio::ChildrenFillIt(riff));
         Close();
