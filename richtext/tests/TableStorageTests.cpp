@@ -247,7 +247,7 @@ struct StoredBlocks {
     std::vector<int> marks { 1, 1, 1, 1 };
     std::vector<StoredCell> cells { { "a" }, { "b" }, { "c" }, { "d" } };
     std::vector<int> widths { 7, 8 };
-    std::vector<int> caption; // "Capt" when not empty
+    std::vector<int> caption { 0 };
 };
 
 DWORD WriteInts(DRIFF& riff, const char* name, const std::vector<int>& values)
@@ -268,8 +268,7 @@ protected:
             StoredTable object(&owner);
             ASSERT_EQ(object.DWordObject::Save(riff, 0), 1);
             WriteInts(riff, "Tabl", b.counts);
-            if (!b.caption.empty())
-                WriteInts(riff, "Capt", b.caption);
+            WriteInts(riff, "Capt", b.caption);
             WriteInts(riff, "Word", b.marks);
             riff.OpenNewBlock("LisC", MMIO_CREATELIST);
             for (const StoredCell& cell : b.cells) {
@@ -281,6 +280,8 @@ protected:
                 riff.CloseBlock();
             }
             riff.CloseBlock();
+            WriteInts(riff, "Size", { 0, 0 });
+            WriteInts(riff, "Dimt", { 0, 0 });
             WriteInts(riff, "CWid", b.widths);
             ASSERT_EQ(riff.CloseBlock(), 0u);
         });
@@ -437,7 +438,8 @@ TEST_F(HostileTableBlocks, BlocksOfOtherLengths)
             1,
             "2x2 header 0 footer 0 caption -2\n  \"a\" \"b\"\n  \"c\" \"d\"\nsize 0x0 units 0,0 widths 7 8 "
             "heights" },
-        { "caption without its group", [](StoredBlocks& b) { b.caption = { 5 }; }, 1,
+        // The caption's group is written with every caption: without it the table is damaged.
+        { "caption without its group", [](StoredBlocks& b) { b.caption = { 5 }; }, 0,
             "2x2 header 0 footer 0 caption 34 \"\"\n  \"a\" \"b\"\n  \"c\" \"d\"\nsize 0x0 units 0,0 widths "
             "7 8 heights" },
     };
@@ -452,7 +454,8 @@ TEST_F(HostileTableBlocks, BlocksOfOtherLengths)
     }
 }
 
-TEST_F(HostileTableBlocks, TablesNestedTooDeepAreReadEmpty)
+// Past the nesting the reader takes, the document is damaged: the table holding it is not read.
+TEST_F(HostileTableBlocks, TablesNestedTooDeepAreDamage)
 {
     // Each table holds one cell holding the next table.
     testhost::Flow flow;
@@ -467,19 +470,14 @@ TEST_F(HostileTableBlocks, TablesNestedTooDeepAreReadEmpty)
     ASSERT_EQ(testhost::WriteDocument(Posix("deep.wdc"), flow), 1);
 
     testhost::Flow read;
-    ASSERT_EQ(testhost::ReadDocument(Posix("deep.wdc"), read), 1);
-    int depth = 0;
-    for (DWord* cell = &read; cell;) {
-        DTable* found = nullptr;
-        DContext& tree = *cell->GetContext();
-        for (POSITION node = tree.GetHeadPosition(); node && !found; node = tree.GetNextInOrder(node)) {
-            if (tree.GetKind(node) != NODE_END && tree.GetAt(node)->GetType() == PIECE_TABLE)
-                found = static_cast<DTable*>(tree.GetAt(node));
-        }
-        cell = found ? found->GetCell(1, 1) : nullptr;
-        depth += cell != nullptr;
-    }
-    EXPECT_EQ(depth, 32);
+    std::string damage;
+    EXPECT_EQ(testhost::ReadDocument(Posix("deep.wdc"), read, &damage), 0);
+    EXPECT_EQ(damage,
+        "the flow: piece 2 (a table) is damaged (tables nest too deep); it and the rest of the flow were "
+        "not read");
+    DContext& tree = *read.GetContext();
+    for (POSITION node = tree.GetHeadPosition(); node; node = tree.GetNextInOrder(node))
+        EXPECT_TRUE(tree.GetKind(node) == NODE_END || tree.GetAt(node)->GetType() != PIECE_TABLE);
 }
 
 } // namespace

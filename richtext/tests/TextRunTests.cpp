@@ -335,7 +335,8 @@ TEST_F(RunTest, TypingUndoesAndRedoes)
 
 class RunBlocks : public testkit::TempFolderTest {
 protected:
-    // Writes the run into a RIFF "TEST" and reads it back with the given text width.
+    // Writes the run into a RIFF "TEST" and reads it back with the given text width. A raw "TStr"
+    // stands in a group of its own, beside the host run's format blocks.
     int RoundTrip(DText& saved, DText& read, int wide, const std::string& rawTStr = {})
     {
         const std::string path = Posix("run.riff");
@@ -349,6 +350,9 @@ protected:
                 riff.OpenNewBlock("TLST", MMIO_CREATELIST);
                 riff.MakeBlock("TStr", rawTStr.data(), static_cast<DWORD>(rawTStr.size()));
                 riff.CloseBlock();
+                const char zeros[12] = {};
+                for (const char* name : { "Font", "Face", "Colr", "Deco" })
+                    riff.MakeBlock(name, zeros, 4);
             }
             riff.CloseBlock();
             BIO_CloseFile(file);

@@ -7,6 +7,7 @@
 
 #include <jvword32/DTable.h>
 
+#include <algorithm>
 #include <string>
 
 namespace wordtool {
@@ -50,7 +51,7 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!flow)
         return cli.Fail(why);
     PrintMatches(cli, *flow, text->c_str(), {});
-    return cli.Finish(ReportImport(cli, argv[2], report));
+    return cli.Finish(std::max(ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow)));
 }
 
 } // namespace wordtool

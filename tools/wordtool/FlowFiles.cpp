@@ -46,21 +46,49 @@ bool IsBlockFile(const std::string& path)
     return std::string_view(start, sizeof start) == "RIFF";
 }
 
+std::string ReadStoredFlow(const std::string& path, wordhost::Flow& flow)
+{
+    if (std::string why = tools::WhyUnreadable(path); !why.empty())
+        return path + ": " + why;
+    std::string damage;
+    if (wordhost::ReadDocument(path, flow, &damage))
+        return {};
+    if (!IsBlockFile(path) || damage.empty())
+        return path + ": not a document holding a flow";
+    if (flow.LastRead().piecesRead == 0)
+        return path + ": damaged: " + damage;
+    return {};
+}
+
+int ReportStoredRead(const tools::CommandLine& cli, const std::string& path, const wordhost::Flow& flow)
+{
+    const wordhost::ReadReport& read = flow.LastRead();
+    if (!read.damage.empty())
+        cli.Fail(path + ": damaged: " + read.damage);
+    for (const std::string& passed : read.passedOver)
+        cli.Fail(path + ": " + passed);
+    return read.damage.empty() && read.passedOver.empty() ? 0 : kDoneWithDamage;
+}
+
+std::string WhyNotWrittenFrom(const std::string& path, const wordhost::Flow& flow)
+{
+    const std::string& damage = flow.LastRead().damage;
+    return damage.empty() ? std::string() : path + ": damaged: " + damage + "; nothing was written";
+}
+
 std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why)
 {
     if (*why = tools::WhyUnreadable(path); !why->empty()) {
         *why = path + ": " + *why;
         return nullptr;
     }
+    // A block file is a stored document or refused, never read as text.
+    if (!IsBlockFile(path))
+        return ImportFlow(path, report, why);
     auto stored = std::make_unique<wordhost::Flow>();
-    if (wordhost::ReadDocument(path, *stored))
-        return stored;
-    // A block file that is not a flow's document is refused, not read as text.
-    if (IsBlockFile(path)) {
-        *why = path + ": not a document holding a flow";
+    if (*why = ReadStoredFlow(path, *stored); !why->empty())
         return nullptr;
-    }
-    return ImportFlow(path, report, why);
+    return stored;
 }
 
 int ReportImport(const tools::CommandLine& cli, const std::string& path, const ImportReport& report)

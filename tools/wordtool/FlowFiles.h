@@ -22,6 +22,17 @@ constexpr int kDoneWithDamage = 3;
 std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport* report, std::string* why);
 // Whether the file starts as a block file does (the tool's documents among them).
 bool IsBlockFile(const std::string& path);
+// Reads the flow a stored document holds into `flow`. Empty when it read whole, or up to damage
+// after some pieces (the flow's LastRead says what was damaged, what it cost and what was passed
+// over); else why not: the file cannot be read, holds no document's flow, or is damaged before
+// any piece could be read.
+std::string ReadStoredFlow(const std::string& path, wordhost::Flow& flow);
+// Says on standard error what the read of a stored flow met, a line each: the damage and what it
+// cost, and the blocks and pieces passed over. The status a command that showed what it read
+// ends with: kDoneWithDamage, or 0 when the read was whole.
+int ReportStoredRead(const tools::CommandLine& cli, const std::string& path, const wordhost::Flow& flow);
+// Why nothing may be written from a stored flow read with damage; empty when it had none.
+std::string WhyNotWrittenFrom(const std::string& path, const wordhost::Flow& flow);
 // The flow a stored document holds, or else the one imported from the file (with what it found
 // damaged in `report`); null with the reason in `why`.
 std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* report, std::string* why);

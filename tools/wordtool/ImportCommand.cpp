@@ -14,8 +14,11 @@ std::string WhyBlockFile(const std::string& path)
     if (!IsBlockFile(path))
         return {};
     wordhost::Flow stored;
-    if (wordhost::ReadDocument(path, stored))
+    std::string damage;
+    if (wordhost::ReadDocument(path, stored, &damage))
         return path + ": already a document holding a flow, not a file to import; nothing was imported";
+    if (!damage.empty())
+        return path + ": damaged: " + damage + "; nothing was imported";
     return path + ": a block file, not RTF, Write or text; nothing was imported";
 }
 

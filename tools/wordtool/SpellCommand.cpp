@@ -21,6 +21,7 @@
 #include <testkit/Pump.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     const tools::LocaleText locale;
     for (const std::string& word : stops)
         cli.PrintLine(locale.ToOutput(word));
-    return cli.Finish(ReportImport(cli, path, report));
+    return cli.Finish(std::max(ReportImport(cli, path, report), ReportStoredRead(cli, path, *flow)));
 }
 
 } // namespace wordtool

@@ -5,6 +5,8 @@
 
 #include <tools/LocaleText.h>
 
+#include <algorithm>
+
 namespace wordtool {
 
 int TextCommand(tools::CommandLine& cli, int argc, char** argv)
@@ -17,7 +19,7 @@ int TextCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!flow)
         return cli.Fail(why);
     cli.Print("%s", tools::LocaleText().ToOutput(FlowText(*flow, TextForm::Plain)).c_str());
-    return cli.Finish(ReportImport(cli, argv[2], report));
+    return cli.Finish(std::max(ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow)));
 }
 
 } // namespace wordtool

@@ -114,15 +114,20 @@ constexpr char kUsage[]
       "the dictionaries beside the engine and prints the words the check stops at, one a\n"
       "line, in order (every stop answered \"Ignore\"): the flow's own words, then those of\n"
       "each table's caption and cells, row by row.\n"
+      "A damaged document is named on standard error with the piece or block and what it\n"
+      "cost: dump, lines, text, find and spell show the pieces before the damage (status 3;\n"
+      "status 1 when none could be read), render and replay refuse it and write nothing.\n"
+      "Blocks a document holds that the reader does not know are named and passed over\n"
+      "(status 3); replay --out then saves the document without them.\n"
       "A file to import or a script larger than 64 MiB is refused.\n"
       "Documents hold their text in the ANSI code page (1252). Text given on the command line\n"
       "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
       "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
       "they are.\n"
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
-      "line; 3 done but not whole: a file was imported with damage, characters the code page\n"
-      "lacks or pictures or texts left out, or a picture was cut short, as standard error\n"
-      "says, and what could be read and held was used.\n";
+      "line; 3 done but not whole: a file was imported or a document read with damage,\n"
+      "characters the code page lacks, blocks, pictures or texts left out, or a picture was\n"
+      "cut short, as standard error says, and what could be read and held was used.\n";
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -252,25 +257,15 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
-// Reads the flow a stored document holds; the reason when it cannot, empty when it did.
-std::string ReadFlow(const std::string& path, wordhost::Flow& flow)
-{
-    if (std::string why = tools::WhyUnreadable(path); !why.empty())
-        return path + ": " + why;
-    if (!wordhost::ReadDocument(path, flow))
-        return path + ": not a document holding a flow";
-    return {};
-}
-
 int Dump(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 3)
         return cli.WrongUsage("dump takes one file");
     wordhost::Flow flow;
-    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+    if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     cli.Print("%s", tools::LocaleText().ToOutput(wordtool::DumpFlow(flow)).c_str());
-    return cli.Finish(0);
+    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
 }
 
 // A positive whole number of units, at most a million.
@@ -293,10 +288,10 @@ int Lines(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(
             "--width takes a whole number of units from 1 to 1000000, not \"" + std::string(argv[4]) + "\"");
     wordhost::Flow flow;
-    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+    if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     cli.Print("%s", wordtool::ListLines(flow, width).c_str());
-    return cli.Finish(0);
+    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
 }
 
 int Render(tools::CommandLine& cli, int argc, char** argv)
@@ -308,17 +303,20 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(
             "--width takes a whole number of pixels from 1 to 32767, not \"" + std::string(argv[4]) + "\"");
     wordhost::Flow flow;
-    if (std::string why = ReadFlow(argv[2], flow); !why.empty())
+    if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
     const std::string path = argv[5];
+    if (std::string why = wordtool::WhyNotWrittenFrom(argv[2], flow); !why.empty())
+        return cli.Fail(why);
     int contentHeight = 0;
     const auto picture = wordtool::RenderFlow(flow, width, &contentHeight);
     if (!picture)
         return cli.Fail(path + ": not enough memory for the picture; nothing was replaced");
     if (const std::string why = picture->WritePng(path, "wordtool"); !why.empty())
         return cli.Fail(why);
+    const int passedOver = wordtool::ReportStoredRead(cli, argv[2], flow);
     if (contentHeight <= wordtool::kLargestPictureHeight)
-        return cli.Finish(0);
+        return cli.Finish(passedOver);
     cli.Fail(path + ": the content is " + std::to_string(contentHeight)
         + " pixels tall; the picture holds its first " + std::to_string(wordtool::kLargestPictureHeight));
     return cli.Finish(wordtool::kDoneWithDamage);
@@ -356,7 +354,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         }
     }
     wordhost::Flow flow;
-    if (why = ReadFlow(argv[2], flow); !why.empty())
+    if (why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
+        return cli.Fail(why);
+    // A script replayed over a damaged document would show, and save, another document.
+    if (why = wordtool::WhyNotWrittenFrom(argv[2], flow); !why.empty())
         return cli.Fail(why);
 
     wordtool::FlowReplay replay(flow);
@@ -373,7 +374,8 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         if (why = wordtool::SaveFlow(out, flow); !why.empty())
             return cli.Fail(why);
     }
-    return cli.Finish(0);
+    // What the read passed over is not in what was shown or saved.
+    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
 }
 
 } // namespace

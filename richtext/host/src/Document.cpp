@@ -1,6 +1,8 @@
 #include <wordhost/Document.h>
 
-#include <chunkio32/DRIFF.h>
+#include <wordhost/Flow.h>
+
+#include <chunkio32/BlockList.h>
 #include <jvword32/DWord.h>
 
 namespace wordhost {
@@ -22,18 +24,28 @@ int WriteDocument(const std::string& path, DWord& flow)
     return ok;
 }
 
-int ReadDocument(const std::string& path, DWord& flow)
+int ReadDocument(const std::string& path, DWord& flow, std::string* damage)
 {
     BIO_HANDLE file = BIO_OpenFile(path.c_str(), MMIO_READ);
     if (!file)
         return 0;
     DRIFF riff { 0, file };
-    DWORD size = 0;
+    std::string why;
     int ok = 0;
-    if (riff.FindBlock("WDOC", &size) == BIO_RIFF)
+    const DWORD found = riff.FindBlock("WDOC", nullptr);
+    if (found == BIO_RIFF) {
         ok = flow.OpenContent(riff);
+        if (const auto* host = dynamic_cast<const Flow*>(&flow); !ok && host)
+            why = host->LastRead().damage;
+        else if (!ok)
+            why = "the flow could not be read whole";
+    } else if (!chunkio::IsBlockAnswer(found) && !chunkio::IsEndAnswer(found)) {
+        why = "its blocks run past the end of the file (cut short, or a size is wrong); nothing was read";
+    }
     riff.ExitFromBlock();
     BIO_CloseFile(file);
+    if (damage)
+        *damage = why;
     return ok;
 }
 

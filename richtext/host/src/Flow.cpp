@@ -1,5 +1,5 @@
-// The host's flow: the pieces it makes, imported text and pictures, and its content as blocks
-// ("SAtr", a table cell's special attributes, then one LIST "PIEC" per piece).
+// The host's flow: the pieces it makes, imported text and pictures, and its content written as
+// blocks ("SAtr", a table cell's special attributes, then one LIST "PIEC" per piece).
 #include <wordhost/Flow.h>
 
 #include "Blocks.h"
@@ -179,46 +179,6 @@ int Flow::Save(DRIFF& riff, int flag)
     }
     if (riff.CloseBlock() != 0)
         ok = 0;
-    return ok;
-}
-
-int Flow::Open(DRIFF& riff)
-{
-    DWORD id = 0;
-    DWORD size = 0;
-    int ok = 0;
-    if (riff.FindBlock("FLOW", &size) == BIO_LIST) {
-        ok = 1;
-        int special[4] = {};
-        if (ReadInts(riff, "SAtr", special, 4))
-            SetSpecialAttr(&special[0], &special[1], &special[2], &special[3]);
-        for (DWORD result = riff.EnterIntoBlock(&id, &size); result == BIO_LIST || result == BIO_DATA;
-             result = riff.NextBlock(&id, &size)) {
-            if (result != BIO_LIST || id != riff.GetBlockID("PIEC"))
-                continue;
-            int type = -1;
-            if (!ReadInts(riff, "Type", &type, 1))
-                continue;
-            if (IsPieceKind(type, PIECE_CLOSING)) {
-                DPoint tail = GetCaretPosition();
-                tail.GoToTail();
-                tail.GetPiece()->Open(riff);
-                continue;
-            }
-            DPiece* piece = NewPiece(type, nullptr, 0);
-            if (!piece)
-                continue;
-            piece->Open(riff);
-            // A mark entering the flow takes its neighbour's section; the stored one counts.
-            const int section
-                = IsPieceKind(type, PIECE_PARAGRAPH) ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;
-            if (Append(piece) && IsPieceKind(type, PIECE_PARAGRAPH))
-                static_cast<Mark*>(piece)->SetSectionNumber(section);
-        }
-        riff.ExitFromBlock();
-    }
-    riff.ExitFromBlock();
-    GetCaretPosition().GoToHead();
     return ok;
 }
 

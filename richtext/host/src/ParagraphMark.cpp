@@ -10,6 +10,7 @@
 
 #include <jvword32/DPiece.h>
 
+#include <chunkio32/BlockList.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
@@ -218,7 +219,8 @@ int Mark::Save(DRIFF& riff, int flag)
 
 int Mark::Open(DRIFF& riff)
 {
-    int result = DPiece::Open(riff);
+    // The format's blocks are always stored: one missing was swallowed by damage.
+    int result = DPiece::Open(riff) && chunkio::HasChildren(riff, { "PAtr", "Frst" });
     int values[8] = {};
     if (ReadInts(riff, "PAtr", values, 8)) {
         SetHAlign(values[0]);

@@ -6,6 +6,7 @@
 
 #include <jvword32/DWord.h>
 
+#include <chunkio32/BlockList.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <windows.h>
@@ -118,7 +119,7 @@ void Box::Draw(DPaint* paint, int, int)
 
 int Box::Open(DRIFF& riff)
 {
-    int result = DBox::Open(riff);
+    int result = DBox::Open(riff) && chunkio::HasChildren(riff, { "Size" });
     int size[2] = {};
     if (ReadInts(riff, "Size", size, 2) && size[0] >= 0 && size[1] >= 0)
         m_size = SIZE { size[0], size[1] };

@@ -5,6 +5,7 @@
 #include "Blocks.h"
 #include "FormatChange.h"
 
+#include <chunkio32/BlockList.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
@@ -180,7 +181,8 @@ int Text::Save(DRIFF& riff, int flag)
 
 int Text::Open(DRIFF& riff)
 {
-    int result = DText::Open(riff);
+    // The format's blocks are always stored: one missing was swallowed by damage.
+    int result = DText::Open(riff) && chunkio::HasChildren(riff, { "Font", "Face", "Colr", "Deco" });
     int font[3] = {};
     if (ReadInts(riff, "Font", font, 3)) {
         m_format.font.lfHeight = font[0];

@@ -221,7 +221,7 @@ private:
     void ReflowCells(int redraw);
     // Storage: the blocks inside "TLST" after the word object's own group.
     int OpenTableBlocks(DRIFF& riff);
-    void OpenCaption(DRIFF& riff);
+    bool OpenCaption(DRIFF& riff);
     bool OpenCells(DRIFF& riff);
     int* OpenList(DRIFF& riff, const char* name, int count);
     // Cuts stored spans back to the table and to positions no other cell holds; false when any

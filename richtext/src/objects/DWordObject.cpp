@@ -4,6 +4,7 @@
 
 #include "EdgeTolerance.h"
 #include "PaintContext.h"
+#include "WholeList.h"
 
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
@@ -417,7 +418,7 @@ int DWordObject::Open(DRIFF& riff)
 {
     DWORD size = 0;
     int result = 0;
-    if (riff.FindBlock("NLST", &size) == BIO_LIST) {
+    if (richtext::FindWholeList(riff, "NLST")) {
         result = DBox::Open(riff);
         if (riff.FindBlock("WAtr", &size) != BIO_DATA) {
             result = 0;

@@ -2,6 +2,8 @@
 // matrix, one group per present cell, the sizes, units and the set widths and heights.
 #include <jvword32/DTable.h>
 
+#include "WholeList.h"
+
 #include <chunkio32/DRIFF.h>
 
 #include <pravane/kernel/ByteOrder.h>
@@ -27,11 +29,6 @@ public:
     NestingLevel& operator=(const NestingLevel&) = delete;
     bool TooDeep() const { return tNesting > kMaxNesting; }
 };
-
-bool IsBlock(DWORD result)
-{
-    return result == BIO_RIFF || result == BIO_LIST || result == BIO_DATA;
-}
 
 DWORD WriteInts(DRIFF& riff, const char* name, const int* values, size_t count)
 {
@@ -153,9 +150,8 @@ int DTable::Open(DRIFF& riff)
     m_nWidth = m_nHeight = 0;
     m_nWidthUnit = m_nHeightUnit = kUnitAuto;
 
-    DWORD size = 0;
     int result = 0;
-    if (riff.FindBlock("TLST", &size) == BIO_LIST)
+    if (richtext::FindWholeList(riff, "TLST"))
         result = DWordObject::Open(riff);
     if (result)
         result = OpenTableBlocks(riff);
@@ -165,7 +161,8 @@ int DTable::Open(DRIFF& riff)
 
 int DTable::OpenTableBlocks(DRIFF& riff)
 {
-    int result = 1;
+    // The blocks every table stores: one swallowed by its neighbour's size is damage.
+    int result = chunkio::HasChildren(riff, { "Tabl", "Capt", "Word", "LisC", "Size", "Dimt" });
     int counts[] = { 0, 0, 0, 0 };
     if (ReadValue(riff, "Tabl", counts, 4)) {
         const auto [rows, columns, header, footer] = counts;
@@ -181,7 +178,8 @@ int DTable::OpenTableBlocks(DRIFF& riff)
             m_nFooterRows = footer;
         }
     }
-    OpenCaption(riff);
+    if (!OpenCaption(riff))
+        result = 0;
     if (!OpenCells(riff))
         result = 0;
     int sizes[] = { m_nWidth, m_nHeight };
@@ -212,19 +210,20 @@ int* DTable::OpenList(DRIFF& riff, const char* name, int count)
     return list;
 }
 
-void DTable::OpenCaption(DRIFF& riff)
+bool DTable::OpenCaption(DRIFF& riff)
 {
     int hasCaption = 0;
     if (!ReadValue(riff, "Capt", &hasCaption, 1) || !hasCaption)
-        return;
+        return true;
     m_pCaption = CreateCell(1);
-    DWORD size = 0;
-    if (riff.FindBlock("CelC", &size) == BIO_LIST) {
+    // A caption the counts announce whose group is missing or damaged, or whose flow reads
+    // short, is damage.
+    bool whole = richtext::FindWholeList(riff, "CelC") && chunkio::HasChildren(riff, { "CAlg" });
+    if (whole) {
         int align = m_nCaptionAlign;
         if (ReadValue(riff, "CAlg", &align, 1))
             m_nCaptionAlign = align;
-        if (m_pCaption)
-            m_pCaption->OpenContent(riff);
+        whole = !m_pCaption || m_pCaption->OpenContent(riff);
     }
     riff.ExitFromBlock();
     // The caption and its alignment go together: a stored caption without one stands above.
@@ -232,6 +231,7 @@ void DTable::OpenCaption(DRIFF& riff)
         m_nCaptionAlign = kNoCaption;
     else if (m_nCaptionAlign == kNoCaption)
         m_nCaptionAlign = kCaptionAbove;
+    return whole;
 }
 
 bool DTable::OpenCells(DRIFF& riff)
@@ -253,18 +253,20 @@ bool DTable::OpenCells(DRIFF& riff)
     });
     if (!cellsMade)
         return false;
-    DWORD size = 0;
-    DWORD id = 0;
-    if (riff.FindBlock("LisC", &size) == BIO_LIST) {
+    // The cells' list steps whole to its end before any cell is read, and a cell whose flow
+    // reads short is damage.
+    bool whole = richtext::FindWholeList(riff, "LisC");
+    if (whole) {
         size_t next = 0;
         // Child ids are not checked: each child in turn is the next present cell's group.
-        for (DWORD found = riff.EnterIntoBlock(&id, &size); IsBlock(found) && next < present.size();
-             found = riff.NextBlock(&id, &size))
-            present[next++]->OpenContent(riff);
-        riff.ExitFromBlock();
+        chunkio::BlockList groups(riff);
+        while (next < present.size() && groups.Next()) {
+            if (!present[next++]->OpenContent(riff))
+                whole = false;
+        }
     }
     riff.ExitFromBlock();
-    return ClipStoredSpans();
+    return ClipStoredSpans() && whole;
 }
 
 bool DTable::ClipStoredSpans()

@@ -3,6 +3,8 @@
 // of a selected box and what a box asks of its view are view/BoxTracking.cpp.
 #include <jvword32/DBox.h>
 
+#include "WholeList.h"
+
 #include <chunkio32/DRIFF.h>
 
 #include <pravane/kernel/ByteOrder.h>
@@ -220,10 +222,9 @@ int DBox::Save(DRIFF& riff, int flag)
 
 int DBox::Open(DRIFF& riff)
 {
-    DWORD size = 0;
     int result = 0;
-    if (riff.FindBlock("NLST", &size) == BIO_LIST) {
-        result = DPiece::Open(riff);
+    if (richtext::FindWholeList(riff, "NLST")) {
+        result = DPiece::Open(riff) && chunkio::HasChildren(riff, { "Algn", "Levl" });
         int value = 0;
         if (ReadInt32(riff, "Algn", &value))
             SetAlign(value);

@@ -5,6 +5,8 @@
 #include <jvword32/DContext.h>
 #include <jvword32/DPoint.h>
 
+#include "WholeList.h"
+
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
 
@@ -219,7 +221,7 @@ int DPiece::Open(DRIFF& riff)
 {
     DWORD size = 0;
     int result = 0;
-    if (riff.FindBlock("PLST", &size) == BIO_LIST) {
+    if (richtext::FindWholeList(riff, "PLST") && chunkio::HasChildren(riff, { "BAtr" })) {
         uint8_t bytes[8];
         if (riff.FindBlock("BAtr", &size) == BIO_DATA && riff.ReadBlock(bytes, sizeof bytes) == 0) {
             m_protectionMode = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes));

@@ -5,6 +5,7 @@
 #include <jvword32/TextHelpers.h>
 
 #include "AnsiPage.h"
+#include "WholeList.h"
 
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
@@ -373,7 +374,7 @@ int DText::Open(DRIFF& riff)
 {
     DWORD size = 0;
     int result = 0;
-    if (riff.FindBlock("TLST", &size) == BIO_LIST) {
+    if (richtext::FindWholeList(riff, "TLST")) {
         DPiece::Open(riff);
         if (riff.FindBlock("TStr", &size) == BIO_DATA) {
             // A block's stated size is not checked against the file: the buffer is left

@@ -1,6 +1,7 @@
 // wordtool on damaged input and on what it cannot hold whole: the readable part used, each
 // damage named on standard error with where it lies, status 3; the tool's own documents refused
-// as files to import; pictures taller than the drawing coordinates reach cut with a message.
+// as files to import, and nothing written from a damaged one; pictures taller than the drawing
+// coordinates reach cut with a message.
 #include "RunTool.h"
 #include "ToolLocale.h"
 
@@ -79,6 +80,88 @@ TEST_F(DamageReport, ImportRefusesBlockFilesAndTheToolsOwnDocuments)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+}
+
+// The offset of the header of the `n`th (from 0) LIST of the type.
+size_t ListHeader(const std::string& bytes, const std::string& type, int n)
+{
+    for (size_t at = bytes.find(type); at != std::string::npos; at = bytes.find(type, at + 1)) {
+        if (at >= 8 && bytes.compare(at - 8, 4, "LIST") == 0 && n-- == 0)
+            return at - 8;
+    }
+    return std::string::npos;
+}
+
+TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
+{
+    ASSERT_EQ(
+        RunTool("wordtool",
+            { "new", "doc.wdc", "--text", "Hello there", "--text", "Second", "--text", "Third" }, m_folder)
+            .status,
+        0);
+    const std::string whole = testkit::ReadWhole(m_folder / "doc.wdc");
+    Write("s.txt", "type x\n");
+    std::string grown = whole;
+    grown[ListHeader(whole, "PIEC", 0) + 4] += 27;
+    std::string lost = whole; // the run "Second" without its own list
+    lost[ListHeader(whole, "TLST", 1) + 1] ^= 0x20;
+    std::string misnamed = whole; // the third paragraph's mark a plain block
+    misnamed[ListHeader(whole, "PIEC", 4) + 1] ^= 0x20;
+    // A block of another writer's at the end of the flow, the flow's and the document's sizes
+    // grown by it.
+    std::string unknown = whole + "XTRA" + std::string("\4\0\0\0abcd", 8);
+    for (size_t size : { size_t { 4 }, ListHeader(whole, "FLOW", 0) + 4 })
+        unknown[size] += 12;
+    const struct {
+        const char* name;
+        std::string bytes;
+        int status; // of dump and text; replay and render refuse a damaged document
+        std::string dumpStarts, message;
+    } cases[] = {
+        { "grown.wdc", grown, 1, "",
+            "grown.wdc: damaged: the flow: piece 1 (a paragraph mark) is damaged (block runs past its "
+            "parent or the file); it and the rest of the flow were not read" },
+        { "lost.wdc", lost, 3, "paragraph align=unset section=0\n  text \"Hello there\"\nparagraph",
+            "lost.wdc: damaged: the flow: piece 4 (a text run) is damaged (a list a piece stores is "
+            "missing); "
+            "it and the rest of the flow were not read" },
+        { "misnamed.wdc", misnamed, 3, "paragraph align=unset section=0\n  text \"Hello there\"\nparagraph",
+            "misnamed.wdc: damaged: the flow: piece 5's list is not a list (its LIST id is damaged); it and "
+            "the rest of the flow were not read" },
+        { "cut.wdc", whole.substr(0, whole.size() / 2), 1, "",
+            "cut.wdc: damaged: its blocks run past the end of the file (cut short, or a size is wrong); "
+            "nothing was read" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        const auto dump = RunTool("wordtool", { "dump", c.name }, m_folder);
+        EXPECT_EQ(dump.status, c.status);
+        EXPECT_TRUE(dump.out.starts_with(c.dumpStarts)) << dump.out;
+        EXPECT_NE(dump.err.find("wordtool: " + c.message + "\n"), std::string::npos) << dump.err;
+        EXPECT_EQ(RunTool("wordtool", { "text", c.name }, m_folder).status, c.status);
+        for (const std::vector<std::string>& args :
+            { std::vector<std::string> { "replay", c.name, "s.txt", "--out", "out.wdc" },
+                { "render", c.name, "--width", "100", "out.png" } }) {
+            const auto refused = RunTool("wordtool", args, m_folder);
+            EXPECT_EQ(refused.status, 1) << args[0];
+            EXPECT_NE(refused.err.find(c.message), std::string::npos) << refused.err;
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+    }
+
+    // A block the reader does not know, beside whole pieces, is named and passed over.
+    Write("unknown.wdc", unknown);
+    const std::string note
+        = "unknown.wdc: the flow: the block \"XTRA\" after piece 7, which it does not know, "
+          "was passed over\n";
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "unknown.wdc" },
+             { "text", "unknown.wdc" }, { "replay", "unknown.wdc", "s.txt", "--out", "out.wdc" } }) {
+        const auto run = RunTool("wordtool", args, m_folder);
+        EXPECT_EQ(run.status, 3) << args[0];
+        EXPECT_NE(run.err.find(note), std::string::npos) << run.err;
+    }
 }
 
 TEST_F(DamageReport, RenderSaysWhenThePictureIsCut)

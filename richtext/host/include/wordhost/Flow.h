@@ -10,9 +10,24 @@
 #include <jvword32/DWord.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+namespace kernel {
+class FirstCorruption;
+}
+
 namespace wordhost {
+
+// What a flow's last Open met that it could not take whole.
+struct ReadReport {
+    // What stopped the read and what it cost; empty when nothing did.
+    std::string damage;
+    // Blocks and pieces it does not know, passed over beside whole ones (its table cells' too).
+    std::vector<std::string> passedOver;
+    // The pieces read before any damage.
+    int piecesRead = 0;
+};
 
 class Flow : public DWord {
 public:
@@ -65,9 +80,23 @@ public:
     COLORREF background = RGB(255, 255, 255);
     int blitScroll = 0; // whether the window's pixels may move when the flow scrolls
 
+    const ReadReport& LastRead() const { return m_lastRead; }
+
 protected:
+    // 0 at damage (named in LastRead and reported as corrupt), the pieces before it kept.
     int Open(DRIFF& riff) override;
     int Save(DRIFF& riff, int flag) override;
+
+private:
+    // Reads the members of the flow's list; the damage met, or null.
+    // What it passes over goes to `report`; `where` names the flow in what it tells.
+    const char* OpenMembers(DRIFF& riff, ReadReport& report, const std::string& where);
+    // Reads the piece whose LIST "PIEC" the walk stands on, `number` counted from 1, its type
+    // into `type` (-1 when unread); false at damage, which `heard` hears.
+    bool OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, int number, int* type,
+        const kernel::FirstCorruption& heard);
+
+    ReadReport m_lastRead;
 };
 
 } // namespace wordhost

@@ -1,0 +1,210 @@
+// Reading the host's flow from its blocks: its list walked member by member, each piece read
+// whole or the read stopped at its damage, named with what it cost; blocks and pieces the flow
+// does not know passed over and named.
+#include <wordhost/Flow.h>
+
+#include "Blocks.h"
+
+#include <jvword32/DPoint.h>
+
+#include <chunkio32/BlockList.h>
+#include <pravane/kernel/Corruption.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace wordhost {
+
+namespace {
+
+// The report of the outermost flow read on this thread: the flows of a table's cells, read
+// inside it, name there what they pass over.
+thread_local ReadReport* tOutermost = nullptr;
+
+class OutermostRead {
+public:
+    explicit OutermostRead(ReadReport& own)
+        : m_nested(tOutermost != nullptr)
+    {
+        if (!m_nested)
+            tOutermost = &own;
+    }
+    ~OutermostRead()
+    {
+        if (!m_nested)
+            tOutermost = nullptr;
+    }
+    OutermostRead(const OutermostRead&) = delete;
+    OutermostRead& operator=(const OutermostRead&) = delete;
+    bool Nested() const { return m_nested; }
+
+private:
+    bool m_nested;
+};
+
+// Leaves the level a find entered, found or not.
+class LeaveFind {
+public:
+    explicit LeaveFind(DRIFF& riff)
+        : m_riff(riff)
+    {
+    }
+    ~LeaveFind() { m_riff.ExitFromBlock(); }
+    LeaveFind(const LeaveFind&) = delete;
+    LeaveFind& operator=(const LeaveFind&) = delete;
+
+private:
+    DRIFF& m_riff;
+};
+
+// A block id as its four characters, or in hexadecimal when they are not all printable.
+std::string BlockName(DWORD id)
+{
+    std::string name;
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<unsigned char>(id >> (8 * i));
+        if (!std::isprint(c)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
+            return hex;
+        }
+        name += static_cast<char>(c);
+    }
+    return "\"" + name + "\"";
+}
+
+// Whether the plain block the walk stands on is a piece's list whose LIST id was damaged: its
+// content starts with the list's type.
+bool IsPieceListMisnamed(DRIFF& riff, DWORD size)
+{
+    char type[4] = {};
+    if (size < sizeof type)
+        return false;
+    const DWORD read = riff.ReadBlock(type, sizeof type);
+    return (read == 0 || read == BIO_ERR_SHORTREAD) && std::memcmp(type, "PIEC", sizeof type) == 0;
+}
+
+std::string PieceName(int number, int type)
+{
+    const std::string piece = "piece " + std::to_string(number);
+    if (type < 0)
+        return piece;
+    // The kinds overlap: the most particular first.
+    const char* kind = IsPieceKind(type, PIECE_CLOSING) ? "the closing mark"
+        : IsPieceKind(type, PIECE_TABLE)                ? "a table"
+        : IsPieceKind(type, PIECE_TAB)                  ? "a tab"
+        : IsPieceKind(type, PIECE_PARAGRAPH)            ? "a paragraph mark"
+        : IsPieceKind(type, PIECE_LINE_BREAK)           ? "a line break"
+        : IsPieceKind(type, PIECE_BOX)                  ? "a box"
+        : IsPieceKind(type, PIECE_TEXT)                 ? "a text run"
+                                                        : nullptr;
+    return kind ? piece + " (" + kind + ")" : piece + " (type " + std::to_string(type) + ")";
+}
+
+} // namespace
+
+int Flow::Open(DRIFF& riff)
+{
+    m_lastRead = {};
+    const OutermostRead outermost(m_lastRead);
+    const char* damage
+        = OpenMembers(riff, *tOutermost, outermost.Nested() ? "a table cell's flow" : "the flow");
+    GetCaretPosition().GoToHead();
+    if (!damage)
+        return 1;
+    // Told again now that this read's listener is gone, so that whoever reads the flow hears it.
+    kernel::ReportCorrupt(damage, __FILE__, __LINE__);
+    return 0;
+}
+
+const char* Flow::OpenMembers(DRIFF& riff, ReadReport& report, const std::string& where)
+{
+    // Every damage below is reported: the read stops at the first one heard.
+    kernel::FirstCorruption heard;
+    const auto stop = [&](const char* fallback, const std::string& what, const char* cost) {
+        const char* why = heard.What() ? heard.What() : fallback;
+        m_lastRead.damage = where + ": " + what + " (" + why + "); " + cost;
+        return why;
+    };
+    if (!chunkio::ChildrenFillIt(riff))
+        return stop("members do not fill their parent", "the blocks around it do not step to their end",
+            "nothing was read");
+    const chunkio::Found list = chunkio::FindList(riff, "FLOW");
+    const LeaveFind leave(riff);
+    if (list != chunkio::Found::Block)
+        return stop("the flow's list is missing",
+            std::string("its list \"FLOW\" is ") + (list == chunkio::Found::Missing ? "missing" : "damaged"),
+            "nothing was read");
+    int special[4] = {};
+    if (ReadInts(riff, "SAtr", special, 4))
+        SetSpecialAttr(&special[0], &special[1], &special[2], &special[3]);
+    chunkio::BlockList members(riff);
+    int number = 0;
+    while (members.Next()) {
+        if (members.Kind() == BIO_LIST && members.Id() == riff.GetBlockID("PIEC")) {
+            int type = -1;
+            ++number;
+            if (!OpenPiece(riff, report, where, number, &type, heard))
+                return stop("its reader failed", PieceName(number, type) + " is damaged",
+                    "it and the rest of the flow were not read");
+            ++m_lastRead.piecesRead;
+        } else if (members.Kind() == BIO_DATA && IsPieceListMisnamed(riff, members.Size())) {
+            // A known list replaced by an unknown block is damage, not a block to pass over.
+            return stop("its LIST id is damaged",
+                "piece " + std::to_string(number + 1) + "'s list is not a list",
+                "it and the rest of the flow were not read");
+        } else if (members.Kind() != BIO_DATA || members.Id() != riff.GetBlockID("SAtr")) {
+            report.passedOver.push_back(where + ": the block " + BlockName(members.Id()) + " after piece "
+                + std::to_string(number) + ", which it does not know, was passed over");
+        }
+    }
+    if (members.Damaged())
+        return stop("a member cannot be stepped to",
+            "the block after piece " + std::to_string(number) + " cannot be stepped to",
+            "the rest of the flow was not read");
+    return nullptr;
+}
+
+bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, int number, int* type,
+    const kernel::FirstCorruption& heard)
+{
+    // The type first, to name the piece should its blocks be damaged.
+    const bool typed = ReadInts(riff, "Type", type, 1);
+    if (!typed)
+        *type = -1;
+    if (!chunkio::ChildrenFillIt(riff))
+        return false;
+    if (!typed)
+        return kernel::Corrupt("a piece's Type cannot be read");
+    if (IsPieceKind(*type, PIECE_CLOSING)) {
+        DPoint tail = GetCaretPosition();
+        tail.GoToTail();
+        return tail.GetPiece()->Open(riff) && !heard.What();
+    }
+    DPiece* piece = NewPiece(*type, nullptr, 0);
+    if (!piece) {
+        report.passedOver.push_back(
+            where + ": " + PieceName(number, *type) + ", of a kind it does not make, was passed over");
+        return true;
+    }
+    // A piece read over damage its reader passes off (a text run's damaged attributes) is left out.
+    if (!piece->Open(riff) || heard.What()) {
+        delete piece;
+        return false;
+    }
+    // A mark entering the flow takes its neighbour's section; the stored one counts.
+    const int section
+        = IsPieceKind(*type, PIECE_PARAGRAPH) ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;
+    if (!Append(piece)) {
+        report.passedOver.push_back(
+            where + ": " + PieceName(number, *type) + " has no place in it and was passed over");
+        return true;
+    }
+    if (IsPieceKind(*type, PIECE_PARAGRAPH))
+        static_cast<Mark*>(piece)->SetSectionNumber(section);
+    return true;
+}
+
+} // namespace wordhost
