@@ -29,6 +29,9 @@
 
 namespace {
 
+// The exit status of a dump that shows what a damaged chart held.
+constexpr int kDoneWithDamage = 3;
+
 constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
@@ -42,6 +45,9 @@ constexpr char kUsage[]
       "--settings-only the table is left out. An existing OUT is replaced whole once the new one\n"
       "reads back.\n"
       "dump: prints the settings, series and values of the chart stored in FILE.\n"
+      "A damaged chart (a block that cannot be read or stepped over, a list whose blocks do not\n"
+      "fill it or whose id is damaged) is named on standard error with what it lost: dump\n"
+      "shows what could be read (status 3); render and dialog draw nothing (status 1).\n"
       "render: draws a chart into a picture of W x H pixels on white: the chart stored in FILE as\n"
       "it is, or the one create would store from the options. OUT.png or OUT.bmp, or a Windows\n"
       "(OUT.wmf, with a placeable header) or enhanced (OUT.emf) metafile of W x H units. A bar or\n"
@@ -68,7 +74,9 @@ constexpr char kUsage[]
       "dialog: pictures the properties dialog of the chart stored in FILE (the default chart\n"
       "without one) as it opens on tab 0 Type (the default), 1 Style or 2 Colors && Data, into\n"
       "OUT.png; the dialog is then cancelled.\n"
-      "A table larger than 64 MiB is refused.\n";
+      "A table larger than 64 MiB is refused.\n"
+      "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
+      "line; 3 done but not whole, as standard error says.\n";
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -109,10 +117,14 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("dump takes one chart document");
     const std::string path = argv[2];
     DChart chart;
-    if (const std::string problem = charttool::ReadChartDocument(path, chart); !problem.empty())
+    std::string damage;
+    if (const std::string problem = charttool::ReadChartDocument(path, chart, &damage); !problem.empty())
         return cli.Fail("cannot read a chart from " + path + ": " + problem);
     charttool::DumpChart(cli, chart);
-    return cli.Finish(0);
+    if (damage.empty())
+        return cli.Finish(0);
+    cli.Fail(path + " is damaged: " + damage + "; what could be read is shown");
+    return cli.Finish(kDoneWithDamage);
 }
 
 int Render(tools::CommandLine& cli, int argc, char** argv)
