@@ -140,8 +140,8 @@ std::vector<uint8_t> ReadDataBlock(
 {
     std::vector<uint8_t> bytes;
     DWORD size = 0;
-    const jvchart::FindAnswer found = jvchart::TellFind(riff.FindBlock(name, &size), BIO_DATA);
-    if (found == jvchart::FindAnswer::Found) {
+    const chunkio::Found found = jvchart::FindData(riff, name, &size);
+    if (found == chunkio::Found::Block) {
         bytes.resize(std::min(size, limit));
         const DWORD result
             = bytes.empty() ? 0 : riff.ReadBlock(bytes.data(), static_cast<DWORD>(bytes.size()));
@@ -149,7 +149,7 @@ std::vector<uint8_t> ReadDataBlock(
             bytes.clear();
             damage.Note(damaged);
         }
-    } else if (found == jvchart::FindAnswer::Damaged) {
+    } else if (found == chunkio::Found::Damaged) {
         damage.Note(damaged);
     }
     riff.ExitFromBlock();
@@ -192,8 +192,8 @@ void ReadLabels(
 void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::StoredDamage& damage)
 {
     DWORD size = 0;
-    const jvchart::FindAnswer list = jvchart::TellFind(riff.FindBlock("colr", &size), BIO_LIST);
-    if (list == jvchart::FindAnswer::Found) {
+    const chunkio::Found list = chunkio::FindList(riff, "colr", &size);
+    if (list == chunkio::Found::Block) {
         const DWORD itemId = riff.GetBlockID("colr");
         chunkio::BlockList items(riff);
         for (size_t next = 0; items.Next(); ++next) {
@@ -206,8 +206,8 @@ void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::Sto
             damage.Note(kColorsDamaged);
     }
     riff.ExitFromBlock();
-    if (list == jvchart::FindAnswer::Damaged
-        || (list == jvchart::FindAnswer::Missing && jvchart::HidesList(riff, "colr", IsTableBlock)))
+    if (list == chunkio::Found::Damaged
+        || (list == chunkio::Found::Missing && jvchart::HidesList(riff, "colr", IsTableBlock)))
         damage.Note(kColorsDamaged);
 }
 
@@ -310,8 +310,8 @@ int DChart::Open(DRIFF& riff)
     }
 
     DWORD size = 0;
-    const jvchart::FindAnswer table = jvchart::TellFind(riff.FindBlock("data", &size), BIO_LIST);
-    const bool hasTable = table == jvchart::FindAnswer::Found;
+    const chunkio::Found table = chunkio::FindList(riff, "data", &size);
+    const bool hasTable = table == chunkio::Found::Block;
     const bool fits = jvchart::StoredChartFits(type, hasTable ? data.rows : 0, hasTable ? data.cols : 0);
     if (hasTable && fits) {
         if (!jvchart::ChildrenHoldTogether(riff))
@@ -328,9 +328,9 @@ int DChart::Open(DRIFF& riff)
         data.m_Series.clear();
     }
     riff.ExitFromBlock();
-    if (table == jvchart::FindAnswer::Damaged)
+    if (table == chunkio::Found::Damaged)
         damage.Note(kTableDamaged);
-    else if (table == jvchart::FindAnswer::Missing && jvchart::HidesList(riff, "data", IsChartBlock))
+    else if (table == chunkio::Found::Missing && jvchart::HidesList(riff, "data", IsChartBlock))
         damage.Note(kTableHidden);
     if (!fits)
         return 0;
@@ -347,9 +347,9 @@ int DChart::Open(DRIFF& riff)
     m_Data = data;
     UpdateChartData();
     if (m_pPie) {
-        const jvchart::FindAnswer pies = jvchart::TellFind(riff.FindBlock("PCHT", &size), BIO_LIST);
+        const chunkio::Found pies = chunkio::FindList(riff, "PCHT", &size);
         riff.ExitFromBlock();
-        if (pies == jvchart::FindAnswer::Missing && jvchart::HidesList(riff, "PCHT", IsChartBlock))
+        if (pies == chunkio::Found::Missing && jvchart::HidesList(riff, "PCHT", IsChartBlock))
             damage.Note(kPiesHidden);
         m_pPie->Open(riff);
     }

@@ -1,8 +1,6 @@
 // Damage met in reading a chart's blocks.
 #include "StoredDamage.h"
 
-#include <chunkio32/BlockList.h>
-
 #include <array>
 
 namespace jvchart {
@@ -45,11 +43,12 @@ bool ChildrenHoldTogether(DRIFF& riff)
     return ids && !children.Damaged();
 }
 
-FindAnswer TellFind(DWORD answer, DWORD kind)
+chunkio::Found FindData(DRIFF& riff, const char* name, DWORD* size)
 {
-    if (answer == kind)
-        return FindAnswer::Found;
-    return chunkio::IsEndAnswer(answer) ? FindAnswer::Missing : FindAnswer::Damaged;
+    const DWORD answer = riff.FindBlock(name, size);
+    if (answer == BIO_DATA)
+        return chunkio::Found::Block;
+    return chunkio::IsEndAnswer(answer) ? chunkio::Found::Missing : chunkio::Found::Damaged;
 }
 
 bool HidesList(DRIFF& riff, const char* type, const std::function<bool(DWORD id)>& known)

@@ -2,6 +2,7 @@
 // words through the corruption report, and the lists a damaged "LIST" id hides from a find.
 #pragma once
 
+#include <chunkio32/BlockList.h>
 #include <chunkio32/DRIFF.h>
 #include <pravane/kernel/Corruption.h>
 
@@ -27,7 +28,6 @@ private:
     const char* m_what = nullptr;
 };
 
-enum class FindAnswer { Found, Missing, Damaged };
 // Whether an id is four printable characters, as every block's is: one that is not was read
 // where no block starts, behind a size that is damaged.
 bool IsBlockId(DWORD id);
@@ -36,9 +36,9 @@ bool IsBlockId(DWORD id);
 // with an id of printable characters (it enters and exits the block).
 bool ChildrenHoldTogether(DRIFF& riff);
 
-// A find's answer of the kind sought (BIO_DATA or BIO_LIST), told from the end of the level and
-// from damage: a block on the way that cannot be stepped over, or one of the name of another kind.
-FindAnswer TellFind(DWORD answer, DWORD kind);
+// chunkio::FindChild for a plain block: a list or RIFF found by the name is damage. Like FindBlock
+// it enters the current block: exit after.
+chunkio::Found FindData(DRIFF& riff, const char* name, DWORD* size);
 
 // Whether a plain block among the children of the block the DRIFF stands on, of an id `known`
 // does not take, starts as a LIST of type `type` does: a list whose "LIST" id was damaged, which

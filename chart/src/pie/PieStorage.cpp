@@ -176,19 +176,19 @@ void ReadPie(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
     if (!jvchart::ChildrenHoldTogether(riff))
         damage.Note(kPiesDamaged);
     DWORD size = 0;
-    const jvchart::FindAnswer record = jvchart::TellFind(riff.FindBlock("pstr", &size), BIO_DATA);
-    if (record == jvchart::FindAnswer::Found) {
+    const chunkio::Found record = jvchart::FindData(riff, "pstr", &size);
+    if (record == chunkio::Found::Block) {
         const std::vector<uint8_t> bytes = ReadCurrent(riff, size, sizeof(PIESTRUCT));
         if (!bytes.empty())
             LayOver(pie, bytes.data(), bytes.size());
     }
     riff.ExitFromBlock();
-    const jvchart::FindAnswer sectors = jvchart::TellFind(riff.FindBlock("SEC ", &size), BIO_LIST);
-    if (sectors == jvchart::FindAnswer::Found)
+    const chunkio::Found sectors = chunkio::FindList(riff, "SEC ", &size);
+    if (sectors == chunkio::Found::Block)
         ReadSectors(riff, pie, damage);
     riff.ExitFromBlock();
-    if (record == jvchart::FindAnswer::Damaged || sectors == jvchart::FindAnswer::Damaged
-        || (sectors == jvchart::FindAnswer::Missing && jvchart::HidesList(riff, "SEC ", IsPieBlock)))
+    if (record == chunkio::Found::Damaged || sectors == chunkio::Found::Damaged
+        || (sectors == chunkio::Found::Missing && jvchart::HidesList(riff, "SEC ", IsPieBlock)))
         damage.Note(kPiesDamaged);
 }
 
@@ -288,25 +288,25 @@ int PieChart::Open(DRIFF& riff)
 {
     jvchart::StoredDamage damage;
     DWORD size = 0;
-    const jvchart::FindAnswer list = jvchart::TellFind(riff.FindBlock("PCHT", &size), BIO_LIST);
-    if (list != jvchart::FindAnswer::Found) {
+    const chunkio::Found list = chunkio::FindList(riff, "PCHT", &size);
+    if (list != chunkio::Found::Block) {
         riff.ExitFromBlock();
-        if (list == jvchart::FindAnswer::Damaged)
+        if (list == chunkio::Found::Damaged)
             damage.Note(kPiesDamaged);
         return 1;
     }
     if (jvchart::HidesList(riff, "pie ", IsPieListBlock))
         damage.Note(kPiesDamaged);
-    const jvchart::FindAnswer settings = jvchart::TellFind(riff.FindBlock("plst", &size), BIO_DATA);
+    const chunkio::Found settings = jvchart::FindData(riff, "plst", &size);
     // The live lists are dropped before their handles are overwritten.
     PBeginPie();
     jvchart::FreePieList(m_Data.hSaveList);
     PDeleteBMList();
     PDeletePies();
-    if (settings == jvchart::FindAnswer::Found) {
+    if (settings == chunkio::Found::Block) {
         const std::vector<uint8_t> bytes = ReadCurrent(riff, size, sizeof(tagDATALIST));
         std::memcpy(&m_Data, bytes.data(), bytes.size());
-    } else if (settings == jvchart::FindAnswer::Damaged) {
+    } else if (settings == chunkio::Found::Damaged) {
         damage.Note(kPiesDamaged);
     }
     riff.ExitFromBlock();
