@@ -317,7 +317,7 @@ int PieChart::Open(DRIFF& riff)
     const int height = std::abs(gdi::Height(m_Data.rcChart));
     PInstallListPie(width, height, 1);
 
-    {
+    { // the walk leaves the list before the find's level is left
         const DWORD pieId = riff.GetBlockID("pie ");
         chunkio::BlockList children(riff);
         uint32_t handle = m_Data.hPieList;
