@@ -5,12 +5,14 @@
 #include "ChartFileFixture.h"
 
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/Faults.h>
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -126,7 +128,9 @@ TEST_F(ChartFiles, MissingAndShortBlocksKeepWhatTheyDoNotHold)
     DChart chart;
     chart.m_Data.shfx = 70;
     chart.m_Data.bwdt = 0x00010000;
+    const kernel::FirstCorruption heard;
     ReadDocument([&](DRIFF& riff) { EXPECT_EQ(chart.Open(riff), 1); });
+    EXPECT_EQ(heard.What(), nullptr) << heard.What(); // missing and short blocks are no damage
     const ChartData& data = chart.m_Data;
     EXPECT_EQ(data.shfx, 70);
     EXPECT_EQ(data.bwdt, 100); // 0x0001002A, then held to its range
@@ -142,6 +146,46 @@ TEST_F(ChartFiles, MissingAndShortBlocksKeepWhatTheyDoNotHold)
     EXPECT_STREQ(data.m_ColLabels[0], ""); // no "legn"
     EXPECT_EQ(data.m_Series[3].nFitResult, 1); // no "dser"
     EXPECT_EQ(static_cast<COLORREF>(data.m_Colors[2]), 0xFF0000u); // no "colr"
+}
+
+// A block the chart's reader cannot take is damage, reported as the chart's; Open still answers
+// 1 with what it could read. A larger setting block keeps its first bytes, as before.
+TEST_F(ChartFiles, DamagedBlocksAreReportedNotTakenAsMissing)
+{
+    struct Case {
+        const char* damage;
+        std::function<void(DRIFF&)> write;
+        const char* says; // null: no damage
+    };
+    const Case cases[] = {
+        { "a larger setting", [](DRIFF& riff) { riff.MakeBlock("shfx", "\x05\0\0\0\x09\0\0\0", 8); },
+            nullptr },
+        { "a setting stored as a list",
+            [](DRIFF& riff) {
+                riff.OpenNewBlock("shfx", MMIO_CREATELIST);
+                riff.CloseBlock();
+            },
+            "a setting block of the chart cannot be read" },
+        { "a table whose list id is damaged", [](DRIFF& riff) { riff.MakeBlock("LISU", "data\0\0\0\0", 8); },
+            "the chart's table (LIST \"data\") has a damaged list id" },
+        { "a table stored as a plain block", [](DRIFF& riff) { riff.MakeBlock("data", "x", 1); },
+            "the chart's table (LIST \"data\") is damaged" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        WriteDocument([&](DRIFF& riff) {
+            WriteInt(riff, "type", 0);
+            c.write(riff);
+        });
+        DChart chart;
+        const kernel::FirstCorruption heard;
+        ReadDocument([&](DRIFF& riff) { EXPECT_EQ(chart.Open(riff), 1); });
+        if (c.says)
+            EXPECT_EQ(std::string(heard.What() ? heard.What() : "").rfind(c.says, 0), 0u) << heard.What();
+        else
+            EXPECT_EQ(heard.What(), nullptr) << heard.What();
+        EXPECT_EQ(chart.m_Data.shfx, c.says ? 30 : 5);
+    }
 }
 
 TEST_F(ChartFiles, LabelsArePackedInSlotsAndCutTo25Characters)

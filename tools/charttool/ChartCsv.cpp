@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace charttool {
@@ -16,19 +17,21 @@ namespace {
 
 using Row = std::vector<std::string>;
 
-// Splits the text into rows of cells; a cell in double quotes may hold commas and "" for a
-// quote. Blank lines are skipped.
-bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& problem)
+// Splits the text into rows of cells, noting the line each starts on; a cell in double quotes
+// may hold commas, line breaks and "" for a quote. Blank lines are skipped.
+bool SplitRows(std::string_view text, std::vector<Row>& rows, std::vector<int>& lines, std::string& problem)
 {
     Row row;
     std::string cell;
     bool quoted = false;
     bool any = false;
     int line = 1;
+    int rowLine = 1;
     auto endRow = [&] {
         if (any || !cell.empty() || !row.empty()) {
             row.push_back(cell);
             rows.push_back(row);
+            lines.push_back(rowLine);
         }
         row.clear();
         cell.clear();
@@ -55,7 +58,7 @@ bool SplitRows(std::string_view text, std::vector<Row>& rows, std::string& probl
             any = true;
         } else if (c == '\n') {
             endRow();
-            ++line;
+            rowLine = ++line;
         } else if (c != '\r') {
             cell += c;
         }
@@ -136,10 +139,11 @@ DColorItem SeriesColor(const ChartData& defaults, size_t series)
 
 } // namespace
 
-bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
+bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem, std::vector<int>* rowLines)
 {
     std::vector<Row> rows;
-    if (!SplitRows(text, rows, problem))
+    std::vector<int> lines;
+    if (!SplitRows(text, rows, lines, problem))
         return false;
     if (rows.empty() || rows[0].size() < 2) {
         problem = "the first line must name at least one series after its first cell";
@@ -160,15 +164,15 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
     std::vector<double> values(static_cast<size_t>(categories * cols), jvchart::kMissingValue);
     for (size_t r = 1; r < rows.size(); ++r) {
         if (static_cast<long long>(rows[r].size()) > cols + 1) {
-            problem = "line " + std::to_string(r + 1) + " has more cells than the first line";
+            problem = "line " + std::to_string(lines[r]) + " has more cells than the first line";
             return false;
         }
         for (size_t c = 1; c < rows[r].size(); ++c) {
             const CellValue read = ParseValue(rows[r][c], values[(r - 1) * cols + (c - 1)]);
             if (read == CellValue::Number)
                 continue;
-            const std::string cellText = "line " + std::to_string(r + 1) + ", cell " + std::to_string(c + 1)
-                + ": \"" + ShownCell(rows[r][c]) + "\" ";
+            const std::string cellText = "line " + std::to_string(lines[r]) + ", cell "
+                + std::to_string(c + 1) + ": \"" + ShownCell(rows[r][c]) + "\" ";
             problem = cellText
                 + (read == CellValue::NotANumber
                         ? "is not a number"
@@ -191,6 +195,8 @@ bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem)
         data.m_Colors.push_back(SeriesColor(defaults, c - 1));
     }
     data.m_Series.assign(static_cast<size_t>(cols), jvchart::NewSeriesRecord());
+    if (rowLines)
+        *rowLines = std::move(lines);
     return true;
 }
 

@@ -7,7 +7,24 @@
 #include <tools/BlockFiles.h>
 #include <tools/FileReasons.h>
 
+#include <chunkio32/BlockList.h>
+#include <pravane/kernel/Corruption.h>
+
+#include <fstream>
+#include <string_view>
+
 namespace charttool {
+namespace {
+
+// Whether the file starts with a RIFF form's id, as a block document cut short does.
+bool StartsAsRiff(const std::string& path)
+{
+    char head[4] = {};
+    std::ifstream(path, std::ios::binary).read(head, sizeof head);
+    return std::string_view(head, sizeof head) == "RIFF";
+}
+
+} // namespace
 
 std::string WriteChartDocument(const std::string& path, DChart& chart, bool settingsOnly)
 {
@@ -28,7 +45,7 @@ std::string WriteChartDocument(const std::string& path, DChart& chart, bool sett
     return *result == 0 ? std::string() : tools::BlockFailureReason(*result);
 }
 
-std::string ReadChartDocument(const std::string& path, DChart& chart)
+std::string ReadChartDocument(const std::string& path, DChart& chart, std::string* damage)
 {
     if (const std::string why = tools::WhyUnreadable(path); !why.empty())
         return why;
@@ -39,18 +56,29 @@ std::string ReadChartDocument(const std::string& path, DChart& chart)
     DWORD id = 0;
     DWORD size = 0;
     std::string problem;
+    const char* damaged = nullptr;
     if (riff.EnterIntoBlock(&id, &size) != BIO_RIFF) {
-        problem = "not a block document";
+        problem = StartsAsRiff(path) ? "it is damaged: its RIFF form runs past the end of the file"
+                                     : "not a block document";
     } else {
-        const bool hasChart = riff.FindBlock("type", &size) == BIO_DATA;
+        const DWORD type = riff.FindBlock("type", &size);
         riff.ExitFromBlock();
-        if (!hasChart)
+        const kernel::FirstCorruption heard;
+        if (chunkio::IsEndAnswer(type))
             problem = "holds no chart";
+        else if (type != BIO_DATA)
+            problem = "it is damaged: the chart's type cannot be reached";
         else if (!chart.Open(riff))
             problem = "the stored chart's type or counts are out of range";
+        damaged = heard.What();
     }
     riff.ExitFromBlock();
     BIO_CloseFile(file);
+    if (problem.empty() && damaged) {
+        if (!damage)
+            return std::string("it is damaged: ") + damaged;
+        *damage = damaged;
+    }
     return problem;
 }
 

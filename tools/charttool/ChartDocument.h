@@ -11,7 +11,9 @@ namespace charttool {
 std::string WriteChartDocument(const std::string& path, DChart& chart, bool settingsOnly);
 
 // Reads the chart stored at the level of the document's first RIFF form. Returns an empty text,
-// or why no chart could be read.
-std::string ReadChartDocument(const std::string& path, DChart& chart);
+// or why no chart could be read. Damage the read met (blocks that cannot be read or stepped over,
+// lists that do not hold together) is named in `damage` when it is given, the chart holding what
+// could be read; without it damage is a reason not to read.
+std::string ReadChartDocument(const std::string& path, DChart& chart, std::string* damage = nullptr);
 
 } // namespace charttool

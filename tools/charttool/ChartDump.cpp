@@ -49,18 +49,12 @@ bool PrintColor(tools::CommandLine& cli, const char* what, const DColorItem& ite
         c >> 16 & 0xFF, static_cast<const char*>(item.m_strLibrary), item.m_nIndex);
 }
 
-// A chart's text, held in the documents' code page, as the user's locale shows it.
-std::string Shown(std::string_view text)
-{
-    return tools::LocaleText().ToOutput(text);
-}
-
 // The text of a pie's text block as shown, "" for none.
 std::string PieText(uint32_t handle)
 {
     HGLOBAL block = reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(handle));
     const kernel::GlobalLockGuard lock(handle ? block : nullptr);
-    return lock ? Shown(std::string_view(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))))
+    return lock ? ShownText(std::string_view(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))))
                 : std::string();
 }
 
@@ -94,6 +88,12 @@ bool DumpPies(tools::CommandLine& cli, const PieChart& engine)
 
 } // namespace
 
+std::string ShownText(std::string_view text)
+{
+    const tools::LocaleText locale;
+    return (locale.NamesAnEncoding() ? locale : tools::LocaleText("UTF-8")).ToOutput(text);
+}
+
 bool DumpChart(tools::CommandLine& cli, const DChart& chart)
 {
     const ChartData& data = chart.m_Data;
@@ -109,7 +109,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         const char* name = static_cast<size_t>(col) < data.m_ColLabels.size()
             ? static_cast<const char*>(data.m_ColLabels[col])
             : "";
-        ok = cli.Print("series %d \"%s\"\n", col + 1, Shown(name).c_str()) && ok;
+        ok = cli.Print("series %d \"%s\"\n", col + 1, ShownText(name).c_str()) && ok;
         ok = PrintColor(cli, "  colour", data.SeriesColor(col)) && ok;
         if (static_cast<size_t>(col) < data.m_Series.size()) {
             const DATASERIES& s = data.m_Series[col];
@@ -122,7 +122,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         const char* label = static_cast<size_t>(row) < data.m_RowLabels.size()
             ? static_cast<const char*>(data.m_RowLabels[row])
             : "";
-        ok = cli.Print("category %d \"%s\":", row + 1, Shown(label).c_str()) && ok;
+        ok = cli.Print("category %d \"%s\":", row + 1, ShownText(label).c_str()) && ok;
         for (int col = 0; col < data.cols; ++col) {
             const double value = data.GetData(row, col);
             ok = (value == jvchart::kMissingValue ? cli.Print(" NA") : cli.Print(" %g", value)) && ok;

@@ -2,6 +2,7 @@
 #include "ChartOptions.h"
 
 #include "ChartCsv.h"
+#include "ChartDump.h"
 
 #include <jvchart/Chart.h>
 
@@ -143,10 +144,10 @@ namespace {
 // file is UTF-8, whatever the locale (as wordtool reads text), else from text of the user's locale
 // (or already of the code page, as older files are); false with `problem` naming the line of a
 // label the page cannot hold.
-bool LabelsToCodePage(ChartData& data, bool utf8, std::string& problem)
+bool LabelsToCodePage(ChartData& data, bool utf8, const std::vector<int>& lines, std::string& problem)
 {
     const tools::LocaleText locale = utf8 ? tools::LocaleText("UTF-8") : tools::LocaleText();
-    const auto convert = [&](CString& label, size_t line) {
+    const auto convert = [&](CString& label, int line) {
         std::string why;
         const std::optional<std::string> text = locale.FromFileText(static_cast<const char*>(label), &why);
         if (!text)
@@ -156,17 +157,35 @@ bool LabelsToCodePage(ChartData& data, bool utf8, std::string& problem)
         return text.has_value();
     };
     for (CString& label : data.m_ColLabels)
-        if (!convert(label, 1))
+        if (!convert(label, lines[0]))
             return false;
     for (size_t row = 0; row < data.m_RowLabels.size(); ++row)
-        if (!convert(data.m_RowLabels[row], row + 2))
+        if (!convert(data.m_RowLabels[row], lines[row + 1]))
             return false;
     return true;
 }
 
+// Names each label longer than a stored label's slot holds, which the chart cuts there.
+void NoteCutLabels(const ChartData& data, const std::vector<int>& lines, const std::string& path,
+    std::vector<std::string>& notes)
+{
+    constexpr auto kLongest = static_cast<size_t>(jvchart::kMaxLabelLength);
+    const auto note = [&](const CString& label, int line, size_t cell, const char* what) {
+        const std::string text = static_cast<const char*>(label);
+        if (text.size() > kLongest)
+            notes.push_back(path + ": line " + std::to_string(line) + ", cell " + std::to_string(cell)
+                + ": the " + what + " \"" + ShownText(text) + "\" is cut to its first "
+                + std::to_string(kLongest) + " characters, \"" + ShownText(text.substr(0, kLongest)) + "\"");
+    };
+    for (size_t col = 0; col < data.m_ColLabels.size(); ++col)
+        note(data.m_ColLabels[col], lines[0], col + 2, "series name");
+    for (size_t row = 0; row < data.m_RowLabels.size(); ++row)
+        note(data.m_RowLabels[row], lines[row + 1], 1, "category label");
+}
+
 } // namespace
 
-std::string MakeChart(const ChartOptions& options, DChart& chart)
+std::string MakeChart(const ChartOptions& options, DChart& chart, std::vector<std::string>* notes)
 {
     ChartData data;
     if (options.dataPath) {
@@ -179,8 +198,11 @@ std::string MakeChart(const ChartOptions& options, DChart& chart)
         std::string_view table = *text;
         if (table.starts_with(kernel::kUtf8ByteOrderMark))
             table.remove_prefix(kernel::kUtf8ByteOrderMark.size());
-        if (!ReadChartCsv(table, data, problem) || !LabelsToCodePage(data, utf8, problem))
+        std::vector<int> lines;
+        if (!ReadChartCsv(table, data, problem, &lines) || !LabelsToCodePage(data, utf8, lines, problem))
             return path + ": " + problem;
+        if (notes)
+            NoteCutLabels(data, lines, path, *notes);
     }
     data.type = options.type.value_or(CT_BAR);
     data.grtp = options.subtype.value_or(jvchart::DefaultSubtype(data.type));

@@ -38,9 +38,9 @@ bool DescribesAChart(const ChartOptions& options);
 
 // Makes the chart the options describe: the default chart of the type, the subtype given or
 // the type's first, the table read from the data file, the view, curve style and high-low view
-// flags given. Returns an empty text,
-// or why not.
-std::string MakeChart(const ChartOptions& options, DChart& chart);
+// flags given. Returns an empty text, or why not. `notes`, when given, gets what the chart does
+// not keep as the table gave it: each label longer than its stored slot, by line and cell.
+std::string MakeChart(const ChartOptions& options, DChart& chart, std::vector<std::string>* notes = nullptr);
 
 // The name of a chart type: "bar", "line", "pie" or "hilo".
 const char* TypeName(int type);

@@ -29,6 +29,10 @@
 
 namespace {
 
+// The exit status of a command done but not whole: a dump of what a damaged chart held, a chart
+// that cut a label.
+constexpr int kDoneNotWhole = 3;
+
 constexpr char kUsage[]
     = "usage: charttool create [--type T] [--subtype N] [--data FILE.csv] [--settings-only] OUT | charttool "
       "dump FILE\n"
@@ -41,10 +45,24 @@ constexpr char kUsage[]
       "whose further lines (one at least) each give a category's label and its values. With\n"
       "--settings-only the table is left out. An existing OUT is replaced whole once the new one\n"
       "reads back.\n"
-      "dump: prints the settings, series and values of the chart stored in FILE.\n"
+      "A table is comma-separated: a cell in double quotes may hold commas, line breaks and \"\"\n"
+      "for a quote, and blank lines are skipped. It is read as UTF-8 when it starts with the\n"
+      "UTF-8 mark or is well-formed UTF-8, else as text of the locale's encoding (LC_ALL,\n"
+      "LC_CTYPE, LANG), bytes that are not such text as the code page's. Documents hold the names\n"
+      "in the code page (1252): a name holding a character it lacks is refused with its line. A\n"
+      "series name or category label is stored in a 26-byte slot, so it keeps at most 25\n"
+      "characters: a longer one is cut there, which create and render name by line and cell\n"
+      "(status 3).\n"
+      "dump: prints the settings, series and values of the chart stored in FILE, the names in\n"
+      "the locale's encoding (in UTF-8 in the C locale).\n"
+      "A damaged chart (a block that cannot be read or stepped over, a list whose blocks do not\n"
+      "fill it or whose id is damaged) is named on standard error with what it lost: dump\n"
+      "shows what could be read (status 3); render and dialog draw nothing (status 1).\n"
       "render: draws a chart into a picture of W x H pixels on white: the chart stored in FILE as\n"
       "it is, or the one create would store from the options. OUT.png or OUT.bmp, or a Windows\n"
-      "(OUT.wmf, with a placeable header) or enhanced (OUT.emf) metafile of W x H units. A bar or\n"
+      "(OUT.wmf, with a placeable header) or enhanced (OUT.emf) metafile of W x H units; the labels\n"
+      "of a metafile follow the chart's own sizes for metafile text, smaller than those of a PNG\n"
+      "or BMP of the same size, as a host's metafile of the chart has them. A bar or\n"
       "line chart has its legend along the foot, each series' colour and name (left out below a\n"
       "height of 128). --view SHFX,SHFY,BWDT sets the turn, tilt and depth (0..100 each); a line\n"
       "chart is drawn in 3D unless its tilt is 0 (--view 50,0,50 draws it flat). --curve N sets\n"
@@ -68,7 +86,17 @@ constexpr char kUsage[]
       "dialog: pictures the properties dialog of the chart stored in FILE (the default chart\n"
       "without one) as it opens on tab 0 Type (the default), 1 Style or 2 Colors && Data, into\n"
       "OUT.png; the dialog is then cancelled.\n"
-      "A table larger than 64 MiB is refused.\n";
+      "A table larger than 64 MiB is refused.\n"
+      "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
+      "line; 3 done but not whole, as standard error says.\n";
+
+// What the chart did not keep as it was given, on standard error: the status, 3 when any.
+int ReportNotes(const tools::CommandLine& cli, const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes)
+        cli.Fail(note);
+    return notes.empty() ? 0 : kDoneNotWhole;
+}
 
 int Create(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -79,7 +107,8 @@ int Create(tools::CommandLine& cli, int argc, char** argv)
     if (options.operands.size() != 1)
         return cli.WrongUsage("create takes one output file");
     DChart chart;
-    if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty())
+    std::vector<std::string> notes;
+    if (const std::string problem = charttool::MakeChart(options, chart, &notes); !problem.empty())
         return cli.Fail(problem);
 
     const std::string& path = options.operands[0];
@@ -100,7 +129,7 @@ int Create(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": " + output.Problem());
     cli.Print("Wrote %s: a %s chart of %d series over %d categories\n", path.c_str(),
         charttool::TypeName(check.m_Type), check.m_Data.cols, check.m_Data.rows);
-    return cli.Finish(0);
+    return cli.Finish(ReportNotes(cli, notes));
 }
 
 int Dump(tools::CommandLine& cli, int argc, char** argv)
@@ -109,10 +138,14 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("dump takes one chart document");
     const std::string path = argv[2];
     DChart chart;
-    if (const std::string problem = charttool::ReadChartDocument(path, chart); !problem.empty())
+    std::string damage;
+    if (const std::string problem = charttool::ReadChartDocument(path, chart, &damage); !problem.empty())
         return cli.Fail("cannot read a chart from " + path + ": " + problem);
     charttool::DumpChart(cli, chart);
-    return cli.Finish(0);
+    if (damage.empty())
+        return cli.Finish(0);
+    cli.Fail(path + " is damaged: " + damage + "; what could be read is shown");
+    return cli.Finish(kDoneNotWhole);
 }
 
 int Render(tools::CommandLine& cli, int argc, char** argv)
@@ -150,13 +183,14 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (!format)
         return cli.WrongUsage(path + ": the picture must be .png, .bmp, .wmf or .emf");
     DChart chart;
+    std::vector<std::string> notes;
     if (stored) {
         if (const std::string problem = charttool::ReadChartDocument(options.operands[0], chart);
             !problem.empty())
             return cli.Fail("cannot read a chart from " + options.operands[0] + ": " + problem);
         if (chart.IsEmpty())
             return cli.Fail(options.operands[0] + " holds a chart without a table: nothing to draw");
-    } else if (const std::string problem = charttool::MakeChart(options, chart); !problem.empty()) {
+    } else if (const std::string problem = charttool::MakeChart(options, chart, &notes); !problem.empty()) {
         return cli.Fail(problem);
     }
 
@@ -176,7 +210,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(0);
+    return cli.Finish(ReportNotes(cli, notes));
 }
 
 int Sheet(tools::CommandLine& cli, int argc, char** argv)

@@ -3,13 +3,17 @@
 #include <jvchart/Chart.h>
 
 #include "StoredChart.h"
+#include "StoredDamage.h"
 
+#include <chunkio32/BlockList.h>
 #include <chunkio32/DRIFF.h>
 #include <pravane/kernel/ByteOrder.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <initializer_list>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -93,18 +97,60 @@ private:
     std::vector<bool> m_open; // per list begun: whether it was opened
 };
 
+// What damage costs, as the read reports it.
+constexpr char kLevelDamaged[] = "a block among the chart's blocks cannot be stepped over: the settings and "
+                                 "lists stored after it are lost";
+constexpr char kSettingDamaged[] = "a setting block of the chart cannot be read: its setting is lost";
+constexpr char kTableDamaged[]
+    = "the chart's table (LIST \"data\") is damaged: values, labels or series settings are lost";
+constexpr char kTableHidden[] = "the chart's table (LIST \"data\") has a damaged list id: the table is lost";
+constexpr char kColorsDamaged[] = "the series colours (LIST \"colr\") are damaged: series colours are lost";
+constexpr char kPiesHidden[]
+    = "the pie settings (LIST \"PCHT\") have a damaged list id: the pies' settings are lost";
+constexpr char kHiLoDamaged[] = "the high-low settings (\"hilo\") cannot be read: they are lost";
+
+bool IsOneOf(DWORD id, std::initializer_list<const char*> names)
+{
+    return std::any_of(
+        names.begin(), names.end(), [&](const char* name) { return id == BIO_GetBlockID(name); });
+}
+
+// The plain blocks of the chart's level, which no damaged list hides behind.
+bool IsChartBlock(DWORD id)
+{
+    const auto named = [&](const IntSetting& setting) { return id == BIO_GetBlockID(setting.name); };
+    return IsOneOf(id, { "type", "cols", "rows", "Posi", "Colr", "Name", "hilo" })
+        || std::any_of(std::begin(kHeadSettings), std::end(kHeadSettings), named)
+        || std::any_of(std::begin(kTailSettings), std::end(kTailSettings), named)
+        || std::any_of(std::begin(jvchart::kAxisPairs), std::end(jvchart::kAxisPairs),
+            [&](const jvchart::AxisPairMember& pair) {
+                return id == BIO_GetBlockID(pair.flagName) || id == BIO_GetBlockID(pair.valueName);
+            });
+}
+
+bool IsTableBlock(DWORD id)
+{
+    return IsOneOf(id, { "dser", "dmem", "labl", "legn" });
+}
+
 // Reads the data block `name` of the current level, at most `limit` bytes; nothing when it is
-// missing, not a data block or unreadable.
-std::vector<uint8_t> ReadDataBlock(DRIFF& riff, const char* name, DWORD limit)
+// missing. One that cannot be reached or read is noted as `damaged`.
+std::vector<uint8_t> ReadDataBlock(
+    DRIFF& riff, const char* name, DWORD limit, jvchart::StoredDamage& damage, const char* damaged)
 {
     std::vector<uint8_t> bytes;
     DWORD size = 0;
-    if (riff.FindBlock(name, &size) == BIO_DATA) {
+    const chunkio::Found found = jvchart::FindData(riff, name, &size);
+    if (found == chunkio::Found::Block) {
         bytes.resize(std::min(size, limit));
         const DWORD result
             = bytes.empty() ? 0 : riff.ReadBlock(bytes.data(), static_cast<DWORD>(bytes.size()));
-        if (result != 0 && result != BIO_ERR_SHORTREAD)
+        if (result != 0 && result != BIO_ERR_SHORTREAD) {
             bytes.clear();
+            damage.Note(damaged);
+        }
+    } else if (found == chunkio::Found::Damaged) {
+        damage.Note(damaged);
     }
     riff.ExitFromBlock();
     return bytes;
@@ -112,71 +158,80 @@ std::vector<uint8_t> ReadDataBlock(DRIFF& riff, const char* name, DWORD limit)
 
 // A number block over the member's bytes: a short block replaces only the bytes it holds.
 template <class Value, class Bits>
-void ReadNumber(DRIFF& riff, const char* name, Value& member)
+void ReadNumber(DRIFF& riff, const char* name, Value& member, jvchart::StoredDamage& damage)
 {
     std::array<uint8_t, sizeof(Bits)> bytes {};
     kernel::StoreLE(bytes.data(), std::bit_cast<Bits>(member));
-    const std::vector<uint8_t> stored = ReadDataBlock(riff, name, sizeof(Bits));
+    const std::vector<uint8_t> stored = ReadDataBlock(riff, name, sizeof(Bits), damage, kSettingDamaged);
     std::copy(stored.begin(), stored.end(), bytes.begin());
     member = std::bit_cast<Value>(kernel::LoadLE<Bits>(bytes.data()));
 }
 
-void ReadInt(DRIFF& riff, const char* name, int& member)
+void ReadInt(DRIFF& riff, const char* name, int& member, jvchart::StoredDamage& damage)
 {
-    ReadNumber<int, uint32_t>(riff, name, member);
+    ReadNumber<int, uint32_t>(riff, name, member, damage);
 }
 
-void ReadDouble(DRIFF& riff, const char* name, double& member)
+void ReadDouble(DRIFF& riff, const char* name, double& member, jvchart::StoredDamage& damage)
 {
-    ReadNumber<double, uint64_t>(riff, name, member);
+    ReadNumber<double, uint64_t>(riff, name, member, damage);
 }
 
-void ReadLabels(DRIFF& riff, const char* name, int count, std::vector<CString>& labels)
+void ReadLabels(
+    DRIFF& riff, const char* name, int count, std::vector<CString>& labels, jvchart::StoredDamage& damage)
 {
-    const std::vector<std::string> texts
-        = jvchart::SplitLabels(ReadDataBlock(riff, name, kMaxLabelBlockBytes), riff.m_bWideText != 0);
+    const std::vector<std::string> texts = jvchart::SplitLabels(
+        ReadDataBlock(riff, name, kMaxLabelBlockBytes, damage, kTableDamaged), riff.m_bWideText != 0);
     labels.assign(static_cast<size_t>(count), CString());
     for (size_t i = 0; i < labels.size() && i < texts.size(); ++i)
         labels[i] = texts[i].c_str();
 }
 
-// One colour item per series from the children of the "colr" list, in order.
-void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors)
+// One colour item per series from the children of the "colr" list, in order; each child is a
+// LIST "colr" whose blocks fill it.
+void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::StoredDamage& damage)
 {
     DWORD size = 0;
-    if (riff.FindBlock("colr", &size) == BIO_LIST) {
-        DWORD id = 0;
-        DWORD result = riff.EnterIntoBlock(&id, &size);
-        for (DColorItem& item : colors) {
-            if (result != BIO_LIST && result != BIO_DATA && result != BIO_RIFF)
-                break;
-            item.Open(riff);
-            result = riff.NextBlock(&id, &size);
+    const chunkio::Found list = chunkio::FindList(riff, "colr", &size);
+    if (list == chunkio::Found::Block) {
+        const DWORD itemId = riff.GetBlockID("colr");
+        chunkio::BlockList items(riff);
+        for (size_t next = 0; items.Next(); ++next) {
+            if (items.Kind() != BIO_LIST || items.Id() != itemId || !jvchart::ChildrenHoldTogether(riff))
+                damage.Note(kColorsDamaged);
+            else if (next < colors.size())
+                colors[next].Open(riff);
         }
-        riff.ExitFromBlock();
+        if (items.Damaged())
+            damage.Note(kColorsDamaged);
     }
     riff.ExitFromBlock();
+    if (list == chunkio::Found::Damaged
+        || (list == chunkio::Found::Missing && jvchart::HidesList(riff, "colr", IsTableBlock)))
+        damage.Note(kColorsDamaged);
 }
 
-void ReadTable(DRIFF& riff, ChartData& data)
+void ReadTable(DRIFF& riff, ChartData& data, jvchart::StoredDamage& damage)
 {
     const size_t series = static_cast<size_t>(data.cols);
     const size_t values = static_cast<size_t>(data.rows) * series;
     data.m_Series.resize(series, jvchart::NewSeriesRecord());
     jvchart::UnpackSeries(
-        ReadDataBlock(riff, "dser", static_cast<DWORD>(series * jvchart::kStoredSeriesBytes)), data.m_Series);
+        ReadDataBlock(
+            riff, "dser", static_cast<DWORD>(series * jvchart::kStoredSeriesBytes), damage, kTableDamaged),
+        data.m_Series);
 
     data.m_Values.resize(values, 0.0);
     const std::vector<uint8_t> stored
-        = ReadDataBlock(riff, "dmem", static_cast<DWORD>(values * sizeof(double)));
+        = ReadDataBlock(riff, "dmem", static_cast<DWORD>(values * sizeof(double)), damage, kTableDamaged);
     for (size_t i = 0; i < stored.size() / sizeof(double); ++i)
         data.m_Values[i]
             = std::bit_cast<double>(kernel::LoadLE<uint64_t>(stored.data() + i * sizeof(double)));
 
     data.m_Colors.resize(series);
-    ReadSeriesColors(riff, data.m_Colors);
-    ReadLabels(riff, "labl", data.rows, data.m_RowLabels);
-    ReadLabels(riff, "legn", data.cols, data.m_ColLabels);
+    ReadSeriesColors(riff, data.m_Colors, damage);
+    ReadLabels(riff, "labl", data.rows, data.m_RowLabels, damage);
+    ReadLabels(riff, "legn", data.cols, data.m_ColLabels, damage);
 }
 
 } // namespace
@@ -232,28 +287,36 @@ int DChart::Save(DRIFF& riff, int settingsOnly)
     return out.Ok() ? 1 : 0;
 }
 
+// Damage is noted and reported through the corruption report; the answer stays 1 for what could
+// be read, 0 only for a type or counts out of range.
 int DChart::Open(DRIFF& riff)
 {
+    jvchart::StoredDamage damage;
+    if (!jvchart::ChildrenHoldTogether(riff))
+        damage.Note(kLevelDamaged);
     ChartData data = m_Data;
     int type = data.type;
-    ReadInt(riff, "type", type);
-    ReadInt(riff, "cols", data.cols);
-    ReadInt(riff, "rows", data.rows);
+    ReadInt(riff, "type", type, damage);
+    ReadInt(riff, "cols", data.cols, damage);
+    ReadInt(riff, "rows", data.rows, damage);
     for (const IntSetting& setting : kHeadSettings)
-        ReadInt(riff, setting.name, data.*setting.member);
+        ReadInt(riff, setting.name, data.*setting.member, damage);
     data.m_Background.Open(riff);
     for (const IntSetting& setting : kTailSettings)
-        ReadInt(riff, setting.name, data.*setting.member);
+        ReadInt(riff, setting.name, data.*setting.member, damage);
     for (const jvchart::AxisPairMember& pair : jvchart::kAxisPairs) {
-        ReadInt(riff, pair.flagName, data.*pair.flag);
-        ReadDouble(riff, pair.valueName, data.*pair.value);
+        ReadInt(riff, pair.flagName, data.*pair.flag, damage);
+        ReadDouble(riff, pair.valueName, data.*pair.value, damage);
     }
 
     DWORD size = 0;
-    const bool hasTable = riff.FindBlock("data", &size) == BIO_LIST;
+    const chunkio::Found table = chunkio::FindList(riff, "data", &size);
+    const bool hasTable = table == chunkio::Found::Block;
     const bool fits = jvchart::StoredChartFits(type, hasTable ? data.rows : 0, hasTable ? data.cols : 0);
     if (hasTable && fits) {
-        ReadTable(riff, data);
+        if (!jvchart::ChildrenHoldTogether(riff))
+            damage.Note(kTableDamaged);
+        ReadTable(riff, data, damage);
     } else if (!hasTable) {
         // Stored with its settings only: an empty table.
         data.rows = 0;
@@ -265,20 +328,30 @@ int DChart::Open(DRIFF& riff)
         data.m_Series.clear();
     }
     riff.ExitFromBlock();
+    if (table == chunkio::Found::Damaged)
+        damage.Note(kTableDamaged);
+    else if (table == chunkio::Found::Missing && jvchart::HidesList(riff, "data", IsChartBlock))
+        damage.Note(kTableHidden);
     if (!fits)
         return 0;
 
     data.type = static_cast<DCHARTTYPE>(type);
     if (data.type == CT_HILO) {
         auto record = jvchart::HiLoRecordBytes(data.m_HiLoSettings);
-        const std::vector<uint8_t> stored = ReadDataBlock(riff, "hilo", jvchart::kHiLoRecordBytes);
+        const std::vector<uint8_t> stored
+            = ReadDataBlock(riff, "hilo", jvchart::kHiLoRecordBytes, damage, kHiLoDamaged);
         std::copy(stored.begin(), stored.end(), record.begin());
         data.m_HiLoSettings = jvchart::HiLoRecordFromBytes(record);
     }
     jvchart::ClampStoredChart(data);
     m_Data = data;
     UpdateChartData();
-    if (m_pPie)
+    if (m_pPie) {
+        const chunkio::Found pies = chunkio::FindList(riff, "PCHT", &size);
+        riff.ExitFromBlock();
+        if (pies == chunkio::Found::Missing && jvchart::HidesList(riff, "PCHT", IsChartBlock))
+            damage.Note(kPiesHidden);
         m_pPie->Open(riff);
+    }
     return 1;
 }

@@ -3,7 +3,9 @@
 #include <jvchart/PieChart.h>
 
 #include "PieInternals.h"
+#include "model/StoredDamage.h"
 
+#include <chunkio32/BlockList.h>
 #include <chunkio32/DRIFF.h>
 #include <pravane/gdi/Rects.h>
 
@@ -138,45 +140,61 @@ std::vector<uint8_t> ReadCurrent(DRIFF& riff, DWORD size, DWORD limit)
     return bytes;
 }
 
-bool IsBlock(DWORD result)
-{
-    return result == BIO_DATA || result == BIO_LIST || result == BIO_RIFF;
-}
+constexpr char kPiesDamaged[]
+    = "the pie settings (LIST \"PCHT\") are damaged: settings of pies or sectors are lost";
 
-// Each sector of the pie takes the next "sstr" child of the current "SEC " list.
-void ReadSectors(DRIFF& riff, PIESTRUCT& pie)
+// Each sector of the pie takes the next "sstr" child of the "SEC " list the DRIFF stands on.
+void ReadSectors(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
 {
-    DWORD id = 0;
-    DWORD size = 0;
     const DWORD sstr = riff.GetBlockID("sstr");
-    DWORD result = riff.EnterIntoBlock(&id, &size);
-    for (uint32_t handle = pie.hFirstSector; SECTORSTRUCT* sector = PieChart::Sector(handle);
-         handle = sector->hNextSector) {
-        while (IsBlock(result) && !(result == BIO_DATA && id == sstr))
-            result = riff.NextBlock(&id, &size);
-        if (!IsBlock(result))
-            break;
-        const std::vector<uint8_t> bytes = ReadCurrent(riff, size, sizeof(SECTORSTRUCT));
+    chunkio::BlockList children(riff);
+    uint32_t handle = pie.hFirstSector;
+    while (children.Next()) {
+        SECTORSTRUCT* sector = PieChart::Sector(handle);
+        if (!jvchart::IsBlockId(children.Id()))
+            damage.Note(kPiesDamaged);
+        if (!sector || children.Kind() != BIO_DATA || children.Id() != sstr)
+            continue;
+        const std::vector<uint8_t> bytes = ReadCurrent(riff, children.Size(), sizeof(SECTORSTRUCT));
         sector->bSelected = 0;
         if (!bytes.empty())
             LayOver(*sector, bytes.data(), bytes.size());
-        result = riff.NextBlock(&id, &size);
+        handle = sector->hNextSector;
     }
-    riff.ExitFromBlock();
+    if (children.Damaged())
+        damage.Note(kPiesDamaged);
 }
 
-void ReadPie(DRIFF& riff, PIESTRUCT& pie)
+bool IsPieBlock(DWORD id)
 {
+    return id == BIO_GetBlockID("pstr");
+}
+
+// The "pie " list the DRIFF stands on: its record and its sectors.
+void ReadPie(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
+{
+    if (!jvchart::ChildrenHoldTogether(riff))
+        damage.Note(kPiesDamaged);
     DWORD size = 0;
-    if (riff.FindBlock("pstr", &size) == BIO_DATA) {
+    const chunkio::Found record = jvchart::FindData(riff, "pstr", &size);
+    if (record == chunkio::Found::Block) {
         const std::vector<uint8_t> bytes = ReadCurrent(riff, size, sizeof(PIESTRUCT));
         if (!bytes.empty())
             LayOver(pie, bytes.data(), bytes.size());
     }
     riff.ExitFromBlock();
-    if (riff.FindBlock("SEC ", &size) == BIO_LIST)
-        ReadSectors(riff, pie);
+    const chunkio::Found sectors = chunkio::FindList(riff, "SEC ", &size);
+    if (sectors == chunkio::Found::Block)
+        ReadSectors(riff, pie, damage);
     riff.ExitFromBlock();
+    if (record == chunkio::Found::Damaged || sectors == chunkio::Found::Damaged
+        || (sectors == chunkio::Found::Missing && jvchart::HidesList(riff, "SEC ", IsPieBlock)))
+        damage.Note(kPiesDamaged);
+}
+
+bool IsPieListBlock(DWORD id)
+{
+    return id == BIO_GetBlockID("plst");
 }
 
 } // namespace
@@ -265,26 +283,31 @@ int PieChart::Save(DRIFF& riff, int settingsOnly)
     return ok ? 1 : 0;
 }
 
+// Damage is noted and reported through the corruption report; the answer stays 1.
 int PieChart::Open(DRIFF& riff)
 {
+    jvchart::StoredDamage damage;
     DWORD size = 0;
-    if (riff.FindBlock("PCHT", &size) != BIO_LIST) {
+    const chunkio::Found list = chunkio::FindList(riff, "PCHT", &size);
+    if (list != chunkio::Found::Block) {
         riff.ExitFromBlock();
+        if (list == chunkio::Found::Damaged)
+            damage.Note(kPiesDamaged);
         return 1;
     }
-    if (riff.FindBlock("plst", &size) == BIO_DATA) {
+    if (jvchart::HidesList(riff, "pie ", IsPieListBlock))
+        damage.Note(kPiesDamaged);
+    const chunkio::Found settings = jvchart::FindData(riff, "plst", &size);
+    // The live lists are dropped before their handles are overwritten.
+    PBeginPie();
+    jvchart::FreePieList(m_Data.hSaveList);
+    PDeleteBMList();
+    PDeletePies();
+    if (settings == chunkio::Found::Block) {
         const std::vector<uint8_t> bytes = ReadCurrent(riff, size, sizeof(tagDATALIST));
-        // The live lists are dropped before their handles are overwritten.
-        PBeginPie();
-        jvchart::FreePieList(m_Data.hSaveList);
-        PDeleteBMList();
-        PDeletePies();
         std::memcpy(&m_Data, bytes.data(), bytes.size());
-    } else {
-        PBeginPie();
-        jvchart::FreePieList(m_Data.hSaveList);
-        PDeleteBMList();
-        PDeletePies();
+    } else if (settings == chunkio::Found::Damaged) {
+        damage.Note(kPiesDamaged);
     }
     riff.ExitFromBlock();
     ResetStoredSettings();
@@ -294,18 +317,22 @@ int PieChart::Open(DRIFF& riff)
     const int height = std::abs(gdi::Height(m_Data.rcChart));
     PInstallListPie(width, height, 1);
 
-    DWORD id = 0;
-    const DWORD pieId = riff.GetBlockID("pie ");
-    DWORD result = riff.EnterIntoBlock(&id, &size);
-    for (uint32_t handle = m_Data.hPieList; PIESTRUCT* pie = Pie(handle); handle = pie->hNextPie) {
-        while (IsBlock(result) && !(result == BIO_LIST && id == pieId))
-            result = riff.NextBlock(&id, &size);
-        if (!IsBlock(result))
-            break;
-        ReadPie(riff, *pie);
-        result = riff.NextBlock(&id, &size);
+    { // the walk leaves the list before the find's level is left
+        const DWORD pieId = riff.GetBlockID("pie ");
+        chunkio::BlockList children(riff);
+        uint32_t handle = m_Data.hPieList;
+        while (children.Next()) {
+            PIESTRUCT* pie = Pie(handle);
+            if (!jvchart::IsBlockId(children.Id()))
+                damage.Note(kPiesDamaged);
+            if (!pie || children.Kind() != BIO_LIST || children.Id() != pieId)
+                continue;
+            ReadPie(riff, *pie, damage);
+            handle = pie->hNextPie;
+        }
+        if (children.Damaged())
+            damage.Note(kPiesDamaged);
     }
-    riff.ExitFromBlock();
     riff.ExitFromBlock();
 
     // The records read become the save list of a build from the current data.

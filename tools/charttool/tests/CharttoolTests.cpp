@@ -89,13 +89,41 @@ TEST_F(CharttoolTest, TableLabelsCrossTheLocaleAndTheCodePage)
     for (const std::string& picture : pictures)
         EXPECT_EQ(picture, pictures.front());
 
-    const tooltest::ToolLocale locale("C.UTF-8");
+    // dump prints the names in UTF-8 in the C locale too, which names no encoding of its own.
     ASSERT_EQ(RunTool("charttool", { "create", "--data", "table.csv", "chart.riff" }, m_folder).status, 0);
-    const auto run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
-    for (const char* line : { "series 1 \"Fr\xc3\xbch\"\n", "series 2 \"\xe2\x82\xac\"\n",
-             "category 1 \"J\xc3\xa4nner\": 1 2\n" })
-        EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    for (const char* name : { "C.UTF-8", "C" }) {
+        SCOPED_TRACE(name);
+        const tooltest::ToolLocale locale(name);
+        const auto run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        for (const char* line : { "series 1 \"Fr\xc3\xbch\"\n", "series 2 \"\xe2\x82\xac\"\n",
+                 "category 1 \"J\xc3\xa4nner\": 1 2\n" })
+            EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    }
+}
+
+// A name longer than the 25 characters its stored slot holds is cut there and named by its line
+// and cell (status 3); the chart is still written and drawn.
+TEST_F(CharttoolTest, LabelsCutToTheirSlotAreNamed)
+{
+    const std::string name = "A name that is longer than twenty-five chars";
+    std::ofstream(m_folder / "long.csv")
+        << ",Short,\"" << name << "\"\n\nQ1,1,2\n\"Quarter, the second of four\",3,4\n";
+    const std::string says = "charttool: long.csv: line 1, cell 3: the series name \"" + name
+        + "\" is cut to its first 25 characters, \"A name that is longer tha\"\n"
+          "charttool: long.csv: line 4, cell 1: the category label \"Quarter, the second of four\" is cut "
+          "to its first 25 characters, \"Quarter, the second of fo\"\n";
+    auto run = RunTool("charttool", { "create", "--data", "long.csv", "chart.riff" }, m_folder);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "Wrote chart.riff: a bar chart of 2 series over 2 categories\n");
+    EXPECT_EQ(run.err, says);
+    run = RunTool("charttool", { "dump", "chart.riff" }, m_folder);
+    EXPECT_NE(run.out.find("series 2 \"A name that is longer tha\"\n"), std::string::npos) << run.out;
+    run = RunTool(
+        "charttool", { "render", "--data", "long.csv", "--size", "320x240", "chart.png" }, m_folder);
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, says);
+    EXPECT_EQ(tooltest::PngSize(m_folder / "chart.png"), std::make_pair(320, 240));
 }
 
 TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)

@@ -26,6 +26,8 @@ public:
     std::optional<std::string> FromFileText(std::string_view input, std::string* why) const;
     // The engine's text in the locale's encoding; a character the encoding lacks becomes '?'.
     std::string ToOutput(std::string_view text) const;
+    // False for the C and POSIX locales, where bytes pass as they are.
+    bool NamesAnEncoding() const { return !m_codeset.empty(); }
 
 private:
     std::optional<std::string> Convert(std::string_view input, bool bytesOfThePage, std::string* why) const;

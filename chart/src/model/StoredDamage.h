@@ -1,0 +1,48 @@
+// What a read of a chart's blocks tells of damage: the first it met, said once in the chart's own
+// words through the corruption report, and the lists a damaged "LIST" id hides from a find.
+#pragma once
+
+#include <chunkio32/BlockList.h>
+#include <chunkio32/DRIFF.h>
+#include <pravane/kernel/Corruption.h>
+
+#include <functional>
+#include <optional>
+
+namespace jvchart {
+
+// Lives for one read. The walk's and the block layer's own reports met meanwhile are held back;
+// when the read ends, the first damage noted (or else the first report held back) is reported.
+// Messages are literals naming the block and what was lost.
+class StoredDamage {
+public:
+    StoredDamage();
+    ~StoredDamage();
+    StoredDamage(const StoredDamage&) = delete;
+    StoredDamage& operator=(const StoredDamage&) = delete;
+
+    void Note(const char* what);
+
+private:
+    std::optional<kernel::FirstCorruption> m_heard;
+    const char* m_what = nullptr;
+};
+
+// Whether an id is four printable characters, as every block's is: one that is not was read
+// where no block starts, behind a size that is damaged.
+bool IsBlockId(DWORD id);
+
+// Whether the children of the block the DRIFF stands on step one after another to its end, each
+// with an id of printable characters (it enters and exits the block).
+bool ChildrenHoldTogether(DRIFF& riff);
+
+// chunkio::FindChild for a plain block: a list or RIFF found by the name is damage. Like FindBlock
+// it enters the current block: exit after.
+chunkio::Found FindData(DRIFF& riff, const char* name, DWORD* size);
+
+// Whether a plain block among the children of the block the DRIFF stands on, of an id `known`
+// does not take, starts as a LIST of type `type` does: a list whose "LIST" id was damaged, which
+// no find by its type sees.
+bool HidesList(DRIFF& riff, const char* type, const std::function<bool(DWORD id)>& known);
+
+} // namespace jvchart

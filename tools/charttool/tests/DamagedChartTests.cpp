@@ -1,0 +1,210 @@
+// Damaged chart documents: every block's size moved and every list's id damaged is either named
+// as damage or reads as the undamaged document does; charttool names it and draws nothing.
+#include "ChartDocument.h"
+#include "ChartDump.h"
+#include "RunTool.h"
+
+#include <jvchart/Chart.h>
+#include <tools/CommandLine.h>
+
+#include <testkit/FileBytes.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tooltest::RunTool;
+
+class DamagedChartTest : public tooltest::ToolFolderTest { };
+
+struct Block {
+    size_t header; // offset of the block's id
+    uint32_t size;
+    bool isList;
+};
+
+uint32_t SizeAt(const std::string& bytes, size_t at)
+{
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + at + 4, 4);
+    return size;
+}
+
+size_t Padded(uint32_t size)
+{
+    return size + (size & 1u);
+}
+
+// Every block of the document, depth first, as its writer laid them out.
+void CollectBlocks(const std::string& bytes, size_t start, size_t end, std::vector<Block>& blocks)
+{
+    for (size_t at = start; at + 8 <= end;) {
+        const uint32_t size = SizeAt(bytes, at);
+        const bool container = bytes.compare(at, 4, "RIFF") == 0 || bytes.compare(at, 4, "LIST") == 0;
+        blocks.push_back({ at, size, container && bytes.compare(at, 4, "LIST") == 0 });
+        if (container)
+            CollectBlocks(bytes, at + 12, at + 8 + size, blocks);
+        at += 8 + Padded(size);
+    }
+}
+
+// The documents each damage makes: sizes moved (save moves no reader can see: the same padded
+// size, or an end exactly on another block's edge, where the block just swallows those after it)
+// and each list's "LIST" id damaged.
+std::vector<std::pair<std::string, std::string>> Damaged(const std::string& bytes)
+{
+    std::vector<Block> blocks;
+    CollectBlocks(bytes, 0, bytes.size(), blocks);
+    std::set<size_t> edges;
+    for (const Block& block : blocks) {
+        edges.insert(block.header);
+        edges.insert(block.header + 8 + Padded(block.size));
+    }
+    std::vector<std::pair<std::string, std::string>> damaged;
+    for (const Block& block : blocks) {
+        const std::string name = bytes.substr(block.isList ? block.header + 8 : block.header, 4) + " at "
+            + std::to_string(block.header);
+        for (const int move : { 3, 9, 27, 37, 67, -3 }) {
+            if (static_cast<int64_t>(block.size) + move < 0)
+                continue;
+            const uint32_t size = block.size + static_cast<uint32_t>(move);
+            if (Padded(size) == Padded(block.size) || edges.count(block.header + 8 + Padded(size)))
+                continue;
+            std::string copy = bytes;
+            std::memcpy(copy.data() + block.header + 4, &size, 4);
+            damaged.emplace_back(name + " size " + std::to_string(move), copy);
+        }
+        if (block.isList) {
+            std::string copy = bytes;
+            copy[block.header + 3] ^= 0x01; // "LISU"
+            damaged.emplace_back(name + " id", copy);
+        }
+    }
+    return damaged;
+}
+
+// What dump prints of the document, or how it could not read it.
+struct Dumped {
+    std::string problem;
+    std::string damage;
+    std::string out;
+};
+
+Dumped Dump(const std::filesystem::path& path)
+{
+    Dumped dumped;
+    DChart chart;
+    dumped.problem = charttool::ReadChartDocument(path.string(), chart, &dumped.damage);
+    if (!dumped.problem.empty())
+        return dumped;
+    tools::CommandLine cli("charttool", "usage: charttool");
+    testing::internal::CaptureStdout();
+    charttool::DumpChart(cli, chart);
+    std::fflush(stdout);
+    dumped.out = testing::internal::GetCapturedStdout();
+    return dumped;
+}
+
+// The chart with every setting moved off its default, so that a setting lost to damage shows.
+std::string WrittenChart(const std::filesystem::path& path, DChart& chart)
+{
+    ChartData& data = chart.m_Data;
+    for (auto member : { &ChartData::shfx, &ChartData::shfy, &ChartData::bwdt, &ChartData::tgrk,
+             &ChartData::tgrx, &ChartData::tgy2, &ChartData::b3dt, &ChartData::serf, &ChartData::vy1f,
+             &ChartData::vy2f, &ChartData::horz, &ChartData::simm, &ChartData::xmnr, &ChartData::y1mn,
+             &ChartData::y2mn, &ChartData::xtic, &ChartData::y1tc, &ChartData::y2tc })
+        data.*member = data.*member == 1 ? 2 : 1;
+    double value = 0.5;
+    for (const jvchart::AxisPairMember& pair : jvchart::kAxisPairs) {
+        data.*pair.flag = 1;
+        data.*pair.value = value++;
+    }
+    data.m_Background = DColorItem(RGB(1, 2, 3), 7);
+    chart.UpdateChartData();
+    EXPECT_EQ(charttool::WriteChartDocument(path.string(), chart, false), "");
+    return testkit::ReadWhole(path);
+}
+
+TEST_F(DamagedChartTest, EveryDamagedBlockIsNamedOrReadsAsBefore)
+{
+    DChart pie(CT_PIE);
+    DChart hilo(CT_HILO);
+    const std::filesystem::path path = m_folder / "chart.riff";
+    for (const std::string& bytes : { WrittenChart(path, pie), WrittenChart(path, hilo) }) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const Dumped whole = Dump(path);
+        ASSERT_EQ(whole.problem + whole.damage, "");
+        int named = 0;
+        for (const auto& [what, damaged] : Damaged(bytes)) {
+            SCOPED_TRACE(what);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << damaged;
+            const Dumped read = Dump(path);
+            if (!read.problem.empty() || !read.damage.empty())
+                ++named;
+            else
+                EXPECT_EQ(read.out, whole.out);
+        }
+        EXPECT_GT(named, 300);
+    }
+}
+
+// The tool names the damage: dump shows what it could read (status 3), render and dialog draw
+// nothing (status 1); a document cut short is damaged, not "not a block document".
+TEST_F(DamagedChartTest, CharttoolNamesTheDamageAndDrawsNothing)
+{
+    ASSERT_EQ(RunTool("charttool", { "create", "chart.riff" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "chart.riff");
+    const size_t table = bytes.find("data") - 8;
+    struct Case {
+        const char* damage;
+        size_t at; // the byte changed
+        int delta;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "a setting grown by 67", bytes.find("shfx") + 4, 67,
+            "a block among the chart's blocks cannot be stepped over" },
+        { "the table's id", table + 3, 1, "the chart's table (LIST \"data\") has a damaged list id" },
+        { "the table's values grown by 37", bytes.find("dmem") + 4, 37,
+            "the chart's table (LIST \"data\") is damaged" },
+        { "the colours' id", bytes.find("colr") - 5, 1, "the series colours (LIST \"colr\") are damaged" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage);
+        std::string damaged = bytes;
+        damaged[c.at] = static_cast<char>(damaged[c.at] + c.delta);
+        std::ofstream(m_folder / "damaged.riff", std::ios::binary) << damaged;
+        const auto dump = RunTool("charttool", { "dump", "damaged.riff" }, m_folder);
+        EXPECT_EQ(dump.status, 3);
+        EXPECT_EQ(dump.err.rfind(std::string("charttool: damaged.riff is damaged: ") + c.says, 0), 0u)
+            << dump.err;
+        EXPECT_NE(dump.out.find("type 0 bar\n"), std::string::npos);
+        for (const std::vector<std::string>& args :
+            { std::vector<std::string> { "render", "damaged.riff", "--size", "200x150", "out.png" },
+                { "dialog", "damaged.riff", "out.png" } }) {
+            const auto run = RunTool("charttool", args, m_folder);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_NE(
+                run.err.find(std::string("cannot read a chart from damaged.riff: it is damaged: ") + c.says),
+                std::string::npos)
+                << run.err;
+            EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+        }
+    }
+    std::ofstream(m_folder / "cut.riff", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    const auto cut = RunTool("charttool", { "dump", "cut.riff" }, m_folder);
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_EQ(cut.err,
+        "charttool: cannot read a chart from cut.riff: it is damaged: its RIFF form runs past the end "
+        "of the file\n");
+}
+
+} // namespace
