@@ -342,7 +342,9 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
         if (word.id == RTF_PNTEXT || word.id == RTF_LISTTEXT) {
             state.destination = Destination::ListText;
             m_listText.clear();
-        } else if (word.id != RTF_FIELD && word.id != RTF_FLDRSLT) {
+        } else if (word.id == RTF_FIELD || word.id == RTF_FLDRSLT) {
+            KeepTableAround(state);
+        } else {
             // A field's result is the text it shows; everything else is not body text.
             if (state.destination == Destination::Body)
                 CountTextLeftOut(word.id);
@@ -376,7 +378,7 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
 bool RtfReader::ReadsStarred(int id) const
 {
     // A nested row's definition counts inside a nested table only.
-    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && m_tableDepth >= 2);
+    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && TableDepth() >= 2);
 }
 
 void RtfReader::CountTextLeftOut(int id)

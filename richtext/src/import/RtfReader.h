@@ -114,6 +114,12 @@ private:
         int listLevel = 0; // \ilvl, which counts only for a paragraph in a list
         bool inList = false; // \ls: the paragraph belongs to a list
         int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
+        // The paragraph's table depth: 1 for \intbl, N for \itapN, 0 outside tables. A group
+        // gives it back as it closes.
+        int tableDepth = 0;
+        // What \pard resets it to: in a text box's, drawing's, object's or field's text, the
+        // depth where that text stands.
+        int tableDepthOutside = 0;
     };
     struct Font {
         int number = 0;
@@ -280,6 +286,16 @@ private:
     bool InsertTable();
     // Ends the innermost table.
     void FinishTable(bool contentFollows);
+    int TableDepth() const { return m_groups.back().tableDepth; }
+    // A text read where it stands inside the group (a frame's text, a field's result): a
+    // \pard in it keeps the table around it.
+    void KeepTableAround(State& state) { state.tableDepthOutside = state.tableDepth; }
+    // A \trowd that comes before its table's first cell: the table it begins, null when none.
+    RtfTable* OpenTableForDefinition(size_t depth);
+    // Before a nested row's first cell: takes the definition written for the row after its cells.
+    void FindRowDefinitionAhead(RtfTable& table);
+    // Makes the input hold the byte at `at` without letting go of any; false past its end.
+    bool InputHolds(size_t at);
     DWord& Target();
     UNDO_MODE TargetMode();
     void** TargetOut();
@@ -287,7 +303,7 @@ private:
     void** OutFor(const DWord& flow) const { return &flow == &m_flow ? m_out : nullptr; }
 
     std::vector<std::unique_ptr<RtfTable>> m_tables; // the tables being read, outermost first
-    int m_tableDepth = 0; // since the last \pard: 1 for \intbl, N for \itapN, 0 outside tables
+    uint64_t m_lookedAhead = 0; // bytes looked through for nested rows' definitions
     bool m_flatTableOpen = false; // a table nested too deep is being read as text
     uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
     bool m_flatRowEnded = false; // a paragraph before the next content

@@ -68,10 +68,12 @@ void RtfReader::ActInDrawing(int id, State& state)
         break;
     case RTF_SHPRSLT:
         state.destination = frame.textRead ? Destination::Skipped : Destination::Body;
+        KeepTableAround(state);
         break;
     case RTF_RESULT:
         if (frame.object)
             state.destination = Destination::Body;
+        KeepTableAround(state);
         break;
     default:
         break;
@@ -82,6 +84,7 @@ void RtfReader::BeginFrameText(State& state)
 {
     Frame& frame = m_frames.back();
     state.destination = Destination::Body;
+    KeepTableAround(state);
     frame.textRead = true;
     if (frame.textGroup == 0)
         frame.textGroup = m_groups.size() - 1;

@@ -1,0 +1,119 @@
+// The definition of a nested row, read ahead: word processors write a nested row's
+// {\*\nesttableprops\trowd...\cellx...\nestrow} after its cells, so when the row's first cell
+// opens the reader looks on through the input, without acting on it, for the definition given at
+// the row's depth before the \nestrow that ends it. Only table depths are followed (\pard,
+// \intbl, \itap and groups, which give them back as they close); \bin data is passed over whole.
+// What is read ahead stays in the input for the reader. Looking ahead is bounded: all of it
+// together stays within a few times the input read, so that rows without an end cannot make the
+// import quadratic.
+#include "RtfKeywords.h"
+#include "RtfReader.h"
+#include "RtfTables.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace richtext {
+
+namespace {
+
+constexpr uint64_t kLookaheadPerByteRead = 8;
+constexpr uint64_t kLookaheadGrace = uint64_t(1) << 20;
+
+} // namespace
+
+bool RtfReader::InputHolds(size_t at)
+{
+    while (at >= m_input.size()) {
+        const size_t had = m_input.size();
+        if (!MoreInput(m_input) || m_input.size() == had)
+            return false;
+    }
+    return true;
+}
+
+void RtfReader::FindRowDefinitionAhead(RtfTable& table)
+{
+    const auto found
+        = std::find_if(m_tables.begin(), m_tables.end(), [&](const auto& t) { return t.get() == &table; });
+    const int depth = static_cast<int>(found - m_tables.begin()) + 1;
+    RtfRowDefinition row = table.row;
+    bool defined = false;
+    int tableDepth = TableDepth();
+    std::vector<int> groups; // the table depth each group opened since the start gives back
+    size_t closedBefore = 0; // groups open at the start that closed, innermost first
+    size_t at = m_position;
+    const auto byteAt = [&](size_t i) { return InputHolds(i) ? m_input[i] : '\0'; };
+    while (InputHolds(at)) {
+        if (m_lookedAhead++ > kLookaheadPerByteRead * Offset() + kLookaheadGrace)
+            return;
+        const char c = m_input[at++];
+        if (c == '{') {
+            groups.push_back(tableDepth);
+        } else if (c == '}') {
+            if (!groups.empty()) {
+                tableDepth = groups.back();
+                groups.pop_back();
+            } else if (m_groups.size() >= closedBefore + 2) {
+                ++closedBefore;
+                tableDepth = m_groups[m_groups.size() - 1 - closedBefore].tableDepth;
+            }
+        } else if (c == '\\' && IsAsciiLetter(byteAt(at))) {
+            std::string name;
+            while (IsAsciiLetter(byteAt(at)))
+                name += m_input[at++];
+            const bool negative = byteAt(at) == '-' && IsAsciiDigit(byteAt(at + 1));
+            at += negative ? 1 : 0;
+            long long number = 0;
+            while (IsAsciiDigit(byteAt(at)))
+                number = std::min<long long>(number * 10 + (m_input[at++] - '0'), INT_MAX);
+            if (byteAt(at) == ' ')
+                ++at;
+            const int value = static_cast<int>(negative ? -number : number);
+            const int id = FindRtfKeyword(name).id;
+            const int rowDepth = std::max(tableDepth, 2);
+            switch (id) {
+            case RTF_BIN:
+                at += static_cast<size_t>(std::max(value, 0));
+                break;
+            case RTF_PARD:
+                tableDepth = 0;
+                break;
+            case RTF_INTBL:
+                tableDepth = std::max(tableDepth, 1);
+                break;
+            case RTF_ITAP:
+                tableDepth = std::max(value, 0);
+                break;
+            case RTF_CELL:
+            case RTF_ROW:
+                return; // the outermost table's cell ends, and the row with it
+            case RTF_NESTCELL:
+                if (rowDepth < depth)
+                    return; // the cell holding the table ends
+                break;
+            case RTF_NESTROW:
+                if (rowDepth == depth && defined)
+                    table.row = row;
+                if (rowDepth <= depth)
+                    return;
+                break;
+            case RTF_TROWD:
+                if (tableDepth != depth)
+                    break;
+                defined = true;
+                row.Take(id, value, m_flow);
+                break;
+            default:
+                if (defined && tableDepth == depth)
+                    row.Take(id, value, m_flow);
+                break;
+            }
+        } else if (c == '\\') {
+            at += byteAt(at) == '\'' ? 3 : 1; // a symbol, or a byte in hexadecimal
+        }
+    }
+}
+
+} // namespace richtext
