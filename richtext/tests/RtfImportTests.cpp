@@ -554,6 +554,23 @@ TEST(RtfImport, NamesWhatWasDamagedWhereAndImportsTheRest)
         overLimit += "x\\cell ";
     const uint64_t firstRefused = overLimit.size();
     overLimit += R"(y\cell z\cell\row\pard after})";
+    std::string deepBoxes = R"({\rtf1 )";
+    std::string keptBoxes;
+    uint64_t firstTooDeep = 0;
+    constexpr int kBoxes = 400;
+    constexpr int kBoxesKept = 84; // of the 256 groups kept: the document's, then three a box
+    for (int i = 0; i < kBoxes; ++i) {
+        if (i == kBoxesKept)
+            firstTooDeep = deepBoxes.size() + std::string_view(R"({\shp{\*\shpinst{)").size();
+        deepBoxes += R"({\shp{\*\shpinst{\shptxt box)" + std::to_string(i) + " ";
+    }
+    for (int i = kBoxes - 1; i >= 0; --i)
+        deepBoxes += "after" + std::to_string(i) + R"(\par}}})";
+    deepBoxes += "}";
+    for (int i = 0; i < kBoxesKept; ++i)
+        keptBoxes += "box" + std::to_string(i) + " |";
+    for (int i = kBoxesKept - 1; i >= 0; --i)
+        keptBoxes += "after" + std::to_string(i) + (i > 0 ? "|" : "");
     struct Case {
         const char* what;
         std::string rtf;
@@ -570,6 +587,12 @@ TEST(RtfImport, NamesWhatWasDamagedWhereAndImportsTheRest)
         // The refused cells' text follows the table (not shown), a tab between two cells.
         { "table cells past the limit", overLimit, { { Kind::TableCellsRefused, firstRefused, 2 } },
             "|y>z|after" },
+        { "binary data of a negative length", R"({\rtf1 a{\pict\wmetafile8\bin-5 01}b})",
+            { { Kind::BinaryLengthNegative, 25, 5 } }, "ab" },
+        // Boxes nested past the groups kept: the text of those within the limit stays, and the
+        // rest is named.
+        { "text boxes nested past the limit", deepBoxes, { { Kind::GroupsTooDeep, firstTooDeep, 1 } },
+            keptBoxes.c_str() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

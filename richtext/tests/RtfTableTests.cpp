@@ -389,6 +389,27 @@ TEST(RtfTables, AParagraphResetInATextBoxOrFieldKeepsTheTableAround)
     }
 }
 
+TEST(RtfTables, TheFirstListItemInACellKeepsItsMarkerAndIndent)
+{
+    const char* item = R"({\listtext\'95\tab}\ls1\li720\fi-360 )";
+    ImportedTables doc(std::string(R"({\rtf1\trowd\cellx4000\pard\intbl)") + item + R"(one\par)" + item
+        + R"(two\cell\row\pard})");
+    ASSERT_EQ(doc.Content(), "[one|two]");
+    DContext* tree = doc.Table()->GetCell(1, 1)->GetContext();
+    std::vector<testhost::Mark*> marks;
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n)))
+            marks.push_back(mark);
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    for (testhost::Mark* mark : marks) {
+        EXPECT_NE(mark->GetBullet(), nullptr);
+        EXPECT_GT(mark->Format().leftIndent, 0);
+        EXPECT_EQ(mark->Format().leftIndent, marks[1]->Format().leftIndent);
+        EXPECT_EQ(mark->Format().firstIndent, marks[1]->Format().firstIndent);
+    }
+}
+
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a
 // paragraph a row and a tab between two cells, and counted once each.
 TEST(RtfTables, TablesNestedTooDeepAreReadAsTextAndCounted)

@@ -20,6 +20,9 @@ struct ImportDamage {
         BinaryCutShort, // \binN announces more bytes than the input holds; `count` are missing
         GroupsUnclosed, // the input ends with `count` groups still open
         TableCellsRefused, // `count` cells a table could not hold were read into the text after it
+        BinaryLengthNegative, // \binN with N negative (`count` is -N): no data taken, read on as RTF
+        GroupsTooDeep, // `count` groups past the depth the reader keeps began a destination: their
+                       // content, and that of the groups inside them, was left out
         NotUtf8, // `count` bytes in a row that are no UTF-8 in text read as UTF-8, each stored as "?"
         MoreNotUtf8, // `count` more such bytes from here on, after those named one run at a time
         NotUtf16, // `count` bytes in a row that are no character in text read as UTF-16 (surrogates

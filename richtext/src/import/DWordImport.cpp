@@ -50,6 +50,11 @@ std::string DescribeImportDamage(const ImportDamage& damage)
     case ImportDamage::Kind::TableCellsRefused:
         return at + count + (damage.count == 1 ? " table cell" : " table cells") + " past the limit of "
             + std::to_string(DTable::kMaxCells) + " cells per table, read as text after the table";
+    case ImportDamage::Kind::BinaryLengthNegative:
+        return at + "binary data of a negative length (-" + count + "), read past as RTF";
+    case ImportDamage::Kind::GroupsTooDeep:
+        return at + count + (damage.count == 1 ? " group" : " groups") + " nested past the limit of "
+            + std::to_string(richtext::kMaxRtfGroups) + " left out with the text inside";
     case ImportDamage::Kind::NotUtf8:
         return at + count + (damage.count == 1 ? " byte that is" : " bytes that are")
             + " not UTF-8, stored as \"?\"";

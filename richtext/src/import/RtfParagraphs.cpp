@@ -70,7 +70,10 @@ void RtfReader::FormatOpenParagraph()
         FormatCaretParagraph();
     }
     m_inCaretParagraph = false;
-    m_pendingListMarker.clear();
+    // A cell opening ends no paragraph of its own: the marker read before its content is its
+    // first paragraph's.
+    if (!m_openingCell)
+        m_pendingListMarker.clear();
 }
 
 int RtfReader::ParagraphListLevel() const

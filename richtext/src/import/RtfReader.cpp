@@ -17,9 +17,6 @@ namespace richtext {
 
 namespace {
 
-// Deeper groups share their parent's state: real documents stay far below this, and a hostile
-// one cannot make the reader's memory grow with its nesting.
-constexpr size_t kMaxDepth = 256;
 constexpr size_t kMaxWordLength = 32;
 // The reader steps back at most over the "{\rtf" it checks at the start.
 constexpr size_t kKeptBehind = 8;
@@ -91,6 +88,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     m_dropped = 0;
     m_damage.clear();
     m_losses = {};
+    m_skippingDeepFrom = 0;
+    m_deepGroupsSkipped = SIZE_MAX;
     m_groups.assign(1, State {});
     while (!AtEnd() && std::strchr(" \t\r\n", m_input[m_position]))
         ++m_position;
@@ -148,7 +147,7 @@ void RtfReader::OpenGroup()
     m_lackingStandIn = 0;
     m_starred = false;
     m_groupStart = true;
-    if (m_groups.size() >= kMaxDepth)
+    if (m_groups.size() >= kMaxRtfGroups)
         ++m_unpushedDepth;
     else
         m_groups.push_back(m_groups.back());
@@ -161,6 +160,8 @@ void RtfReader::CloseGroup()
     m_starred = false;
     m_groupStart = false;
     if (m_unpushedDepth > 0) {
+        if (m_unpushedDepth == m_skippingDeepFrom)
+            m_skippingDeepFrom = 0;
         --m_unpushedDepth;
         return;
     }
@@ -247,6 +248,8 @@ void RtfReader::ReadControlWord()
 void RtfReader::ReadControlSymbol(char symbol)
 {
     State& state = m_groups.back();
+    if (m_skippingDeepFrom > 0 && symbol != '\'')
+        return;
     switch (symbol) {
     case '\'': {
         int value = 0;
@@ -271,6 +274,10 @@ void RtfReader::ReadControlSymbol(char symbol)
         AddText('-');
         break;
     case '*':
+        if (m_unpushedDepth > 0) {
+            SkipDeepGroup();
+            break;
+        }
         m_starred = true;
         m_starredFrom = state.destination;
         state.destination = Destination::Skipped; // a destination this reader need not know
@@ -291,7 +298,36 @@ void RtfReader::ReadControlSymbol(char symbol)
 
 void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number)
 {
+    if (m_skippingDeepFrom > 0 && word.id != RTF_BIN)
+        return;
+    // A group past the depth kept shares its parent's state: a destination it begins cannot end
+    // with it, so the group is left out instead, and named.
+    const Destination before = m_groups.back().destination;
+    ActOnWord(word, name, hasNumber, number);
+    if (m_unpushedDepth > 0 && m_groups.back().destination != before) {
+        m_groups.back().destination = before;
+        SkipDeepGroup();
+    }
+}
+
+void RtfReader::SkipDeepGroup()
+{
+    if (m_skippingDeepFrom > 0)
+        return;
+    m_skippingDeepFrom = m_unpushedDepth;
+    if (m_deepGroupsSkipped == SIZE_MAX) {
+        m_deepGroupsSkipped = m_damage.size();
+        m_damage.push_back({ ImportDamage::Kind::GroupsTooDeep, m_tokenAt, 0 });
+    }
+    ++m_damage[m_deepGroupsSkipped].count;
+}
+
+void RtfReader::ActOnWord(const RtfKeyword& word, std::string_view name, bool hasNumber, int number)
+{
     if (word.id == RTF_BIN) {
+        if (number < 0)
+            m_damage.push_back(
+                { ImportDamage::Kind::BinaryLengthNegative, m_tokenAt, uint64_t(-int64_t(number)) });
         ReadBinary(hasNumber ? number : 0);
         return;
     }
@@ -550,6 +586,8 @@ bool RtfReader::ReadBinary(long long count)
 void RtfReader::AddText(char c)
 {
     m_groupStart = false;
+    if (m_skippingDeepFrom > 0)
+        return;
     if (m_lackingStandIn > 0)
         --m_lackingStandIn;
     if (m_fallbackToSkip > 0) {

@@ -21,6 +21,7 @@
 
 #include <win32/GdiTypes.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,10 @@ inline bool IsAsciiDigit(char c)
 
 struct RtfKeyword;
 struct RtfTable;
+
+// Deeper groups share their parent's state: real documents stay far below this, and a hostile
+// one cannot make the reader's memory grow with its nesting.
+inline constexpr size_t kMaxRtfGroups = 256;
 
 class RtfReader {
 public:
@@ -145,6 +150,9 @@ private:
     void ReadControlWord();
     void ReadControlSymbol(char symbol);
     void Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
+    void ActOnWord(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
+    // A group past the depth kept that begins a destination is read past with the groups in it.
+    void SkipDeepGroup();
     // The steps of Act for body text, each answering whether the word was its own.
     bool EnterDestination(const RtfKeyword& word, State& state);
     // Counts a footnote, header, footer or annotation of the body the reader reads past.
@@ -214,6 +222,8 @@ private:
     uint64_t m_tokenAt = 0; // where the character, symbol or word being read starts: damage is met there
     std::vector<State> m_groups;
     int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
+    int m_skippingDeepFrom = 0; // the unpushed depth of the group being read past, 0 when none
+    size_t m_deepGroupsSkipped = SIZE_MAX; // the damage entry counting them, once there is one
     int m_fallbackToSkip = 0; // characters after \u that stand in for it
     int m_lackingStandIn = 0; // characters after a \u the page lacks, which stand in for it
     RtfCodePage m_codePage;
