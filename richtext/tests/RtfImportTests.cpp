@@ -488,8 +488,12 @@ TEST(RtfImport, CountsAndNamesCharactersTheCodePageLacks)
     const Case cases[] = {
         { R"({\rtf1 caf\u233?s})", "caf\xE9s", 0, {} },
         { R"({\rtf1 a\u26085?b\u26085?c\u26412?})", "a?b?c?", 3, { 0x65E5, 0x672C } },
-        { R"({\rtf1 \u-10179?\u-8704?})", "??", 1, { 0x1F600 } }, // a surrogate pair is one character
+        // A surrogate pair is one character with one stand-in.
+        { R"({\rtf1 \u-10179?\u-8704?})", "?", 1, { 0x1F600 } },
         { R"({\rtf1 \u-10179?x})", "?x", 1, { 0xD83D } }, // half a pair alone
+        // Without stand-ins written, each character still leaves one.
+        { R"({\rtf1 one{\uc0 \u1046\u1047\u1048}two})", "one???two", 3, { 0x416, 0x417, 0x418 } },
+        { R"({\rtf1\uc0 \u-10179\u-8704 x\u-10179 y})", "?x?y", 2, { 0x1F600, 0xD83D } },
         { R"({\rtf1\ansi\ansicpg1250 \'8a\'e8})", "\x8A?", 1, { 0x010D } },
         // The stand-in of a character the page lacks is that character again.
         { R"({\rtf1\ansi\ansicpg1250 \u269\'e8\'e8})", "??", 2, { 0x010D } },

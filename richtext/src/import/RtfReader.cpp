@@ -545,8 +545,13 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
                 AddText(c);
             m_fallbackToSkip = state.skipAfterUnicode;
         } else if (ansi.empty() && state.destination == Destination::Body) {
-            NoteLackingUnit(unit);
-            m_lackingStandIn = state.skipAfterUnicode; // the same character again, counted once
+            // A pair has one stand-in, its first half's: the second half's is passed over.
+            if (NoteLackingUnit(unit))
+                m_fallbackToSkip = state.skipAfterUnicode;
+            else if (state.skipAfterUnicode == 0)
+                AddText('?'); // no stand-in written: the one the report speaks of
+            else
+                m_lackingStandIn = state.skipAfterUnicode; // the same character again, counted once
         }
         return true; // without a code-page character the stand-in that follows is kept
     }
@@ -665,7 +670,7 @@ int RtfReader::ToFlowUnits(int twips)
     return fileimport::TwipsToFlowUnits(m_flow, twips);
 }
 
-void RtfReader::NoteLackingUnit(int unit)
+bool RtfReader::NoteLackingUnit(int unit)
 {
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
@@ -673,13 +678,14 @@ void RtfReader::NoteLackingUnit(int unit)
         m_losses.AddLacking(
             0x10000 + ((uint32_t(m_highSurrogate) - 0xD800) << 10) + (uint32_t(unit) - 0xDC00));
         m_highSurrogate = 0;
-        return;
+        return true;
     }
     SettleHighSurrogate();
     if (high)
         m_highSurrogate = unit;
     else
         m_losses.AddLacking(uint32_t(unit));
+    return false;
 }
 
 void RtfReader::SettleHighSurrogate()

@@ -196,8 +196,9 @@ private:
     void EnterPictureForm(int id, State& state);
     // Counts a \shppict picture left out that no stand-in kept.
     void SettleShapePicture();
-    // A \u character the code page lacks; the two halves of a surrogate pair count once.
-    void NoteLackingUnit(int unit);
+    // A \u character the code page lacks; the two halves of a surrogate pair count once. True
+    // for the second half of a pair.
+    bool NoteLackingUnit(int unit);
     void SettleHighSurrogate();
     // Whether the open paragraph holds anything the import put in.
     bool ParagraphHasContent() const { return !m_run.empty() || m_inserted != m_insertedAtParagraph; }
