@@ -802,3 +802,37 @@ TEST(RtfImport, RunsKeepUnderlineAndStrikeOut)
 }
 
 } // namespace
+
+// Formatting the engine does not keep from an import is named with a count: rows, paragraphs or
+// runs that had it.
+TEST(RtfImport, NamesTheFormattingItDoesNotKeep)
+{
+    using Kind = ImportFormatKind;
+    struct Case {
+        const char* rtf;
+        std::vector<FormatsLeftOut> named;
+    };
+    const Case cases[] = {
+        { R"({\rtf1\trowd\trhdr\cellx1000\intbl h\cell\row\trowd\cellx1000\intbl b\cell\row\pard})",
+            { { Kind::HeaderRow, 1 } } },
+        { R"({\rtf1\ri720 a\par b\par\pard c\par})", { { Kind::RightIndent, 2 } } },
+        { R"({\rtf1\sl360\slmult1 a\par\pard\sl0 b\par\pard\sl240\slmult1 single\par\pard\sl-300 c\par})",
+            { { Kind::LineSpacing, 2 } } },
+        { R"({\rtf1 shown {\v hidden} shown {\v hidden}\v0 shown})", { { Kind::HiddenText, 2 } } },
+        { R"({\rtf1 {\highlight7 a}{\cb2 b}{\caps c}{\scaps d}\plain e})",
+            { { Kind::Highlight, 2 }, { Kind::Capitals, 2 } } },
+        { R"({\rtf1\ri0\sl0 {\v0\caps0\highlight0 plain}})", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.report.formatsLeftOut, c.named);
+        EXPECT_EQ(doc.report.IsWhole(), c.named.empty());
+    }
+    ImportReport report;
+    report.AddFormatLeftOut(Kind::HeaderRow);
+    report.AddFormatLeftOut(Kind::HeaderRow);
+    report.AddFormatLeftOut(Kind::HiddenText);
+    EXPECT_EQ(DescribeImportLoss(report),
+        (std::vector<std::string> { "2 header rows read as body rows", "1 run of hidden text shown" }));
+}

@@ -104,6 +104,17 @@ std::vector<std::string> DescribeImportLoss(const ImportReport& report)
             + kTextNames[static_cast<int>(texts.kind)][texts.count == 1 ? 0 : 1]
             + (texts.kind == ImportTextKind::NestedTable ? " read as text" : " left out"));
     }
+    static constexpr const char* kFormatNames[][2] = { { "header row read as a body row",
+                                                           "header rows read as body rows" },
+        { "paragraph's right indent left out", "paragraphs' right indents left out" },
+        { "paragraph's line spacing left out", "paragraphs' line spacing left out" },
+        { "run of hidden text shown", "runs of hidden text shown" },
+        { "run's highlight or background colour left out", "runs' highlight or background colour left out" },
+        { "run's capitals or small capitals left out", "runs' capitals or small capitals left out" } };
+    for (const FormatsLeftOut& formats : report.formatsLeftOut) {
+        lines.push_back(std::to_string(formats.count) + " "
+            + kFormatNames[static_cast<int>(formats.kind)][formats.count == 1 ? 0 : 1]);
+    }
     return lines;
 }
 

@@ -39,7 +39,9 @@ int HexValue(char c)
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
-        && a.font == b.font && a.halfPoints == b.halfPoints && a.colour == b.colour;
+        && a.font == b.font && a.halfPoints == b.halfPoints && a.colour == b.colour && a.hidden == b.hidden
+        && a.capitals == b.capitals && a.smallCapitals == b.smallCapitals && a.highlight == b.highlight
+        && a.background == b.background;
 }
 
 } // namespace
@@ -448,8 +450,25 @@ bool RtfReader::SetCharacterFormat(int id, bool on, int number, State& state)
     case RTF_ULNONE:
         state.underline = false;
         return true;
+    case RTF_V:
+        state.hidden = on;
+        return true;
+    case RTF_CAPS:
+        state.capitals = on;
+        return true;
+    case RTF_SCAPS:
+        state.smallCapitals = on;
+        return true;
+    case RTF_HIGHLIGHT:
+        state.highlight = number;
+        return true;
+    case RTF_CB:
+        state.background = number;
+        return true;
     case RTF_PLAIN:
         state.bold = state.italic = state.underline = state.strike = false;
+        state.hidden = state.capitals = state.smallCapitals = false;
+        state.highlight = state.background = 0;
         state.font = -1;
         state.halfPoints = 0;
         state.colour = 0;
@@ -476,6 +495,17 @@ bool RtfReader::SetParagraphFormat(int id, int number, State& state)
         state.firstIndent = state.leftIndent = state.listLevel = 0;
         state.inList = false;
         state.spaceBefore = state.spaceAfter = 0;
+        state.rightIndent = state.lineSpacing = 0;
+        state.lineSpacingMultiple = false;
+        return true;
+    case RTF_SLMULT:
+        state.lineSpacingMultiple = number != 0;
+        return true;
+    case RTF_RI:
+        state.rightIndent = number;
+        return true;
+    case RTF_SL:
+        state.lineSpacing = number;
         return true;
     case RTF_ILVL:
         state.listLevel = std::max(number, 0);
@@ -663,6 +693,30 @@ void RtfReader::FlushRun()
         ColourOf(m_runState.colour), TargetMode(), TargetOut());
     ++m_inserted;
     m_run.clear();
+    CountRunFormatLeftOut();
+}
+
+void RtfReader::CountRunFormatLeftOut()
+{
+    const State& run = m_runState;
+    if (run.hidden)
+        m_losses.AddFormatLeftOut(ImportFormatKind::HiddenText);
+    if (run.highlight != 0 || run.background != 0)
+        m_losses.AddFormatLeftOut(ImportFormatKind::Highlight);
+    if (run.capitals || run.smallCapitals)
+        m_losses.AddFormatLeftOut(ImportFormatKind::Capitals);
+}
+
+void RtfReader::CountParagraphFormatLeftOut()
+{
+    const State& paragraph = m_groups.back();
+    if (paragraph.rightIndent != 0)
+        m_losses.AddFormatLeftOut(ImportFormatKind::RightIndent);
+    // Single spacing is what the engine shows.
+    constexpr int kSingleLine = 240;
+    if (paragraph.lineSpacing != 0
+        && !(paragraph.lineSpacingMultiple && paragraph.lineSpacing == kSingleLine))
+        m_losses.AddFormatLeftOut(ImportFormatKind::LineSpacing);
 }
 
 int RtfReader::ToFlowUnits(int twips)

@@ -119,6 +119,12 @@ private:
         int listLevel = 0; // \ilvl, which counts only for a paragraph in a list
         bool inList = false; // \ls: the paragraph belongs to a list
         int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
+        // Read to be named as not kept: hidden text (\v), capitals (\caps, \scaps), highlight and
+        // background colours; a paragraph's right indent (\ri) and line spacing (\sl).
+        bool hidden = false, capitals = false, smallCapitals = false;
+        int highlight = 0, background = 0;
+        int rightIndent = 0, lineSpacing = 0;
+        bool lineSpacingMultiple = false; // \slmult1: \sl in 240ths of a single line
         // The paragraph's table depth: 1 for \intbl, N for \itapN, 0 outside tables. A group
         // gives it back as it closes.
         int tableDepth = 0;
@@ -130,6 +136,7 @@ private:
         int number = 0;
         int family = 0;
         bool symbol = false;
+        int charset = -1; // \fcharset; -1 when not given
         UINT codePage = 0; // of its character set; 0: the document's
         std::string name;
     };
@@ -175,6 +182,10 @@ private:
     // A byte of the document's code page, \'xx or the second byte of a pair.
     void AddDocumentByte(unsigned char byte);
     void FlushRun();
+    // Names the formatting of the run just inserted, or of the paragraph just formatted, that the
+    // engine does not keep.
+    void CountRunFormatLeftOut();
+    void CountParagraphFormatLeftOut();
     void EndFontEntry();
     void EndParagraph();
     void FormatOpenParagraph();

@@ -41,6 +41,10 @@ bool RtfRowDefinition::Take(int id, int number, DWord& flow)
         cells.clear();
         nextMerge = nextVerticalMerge = Merge::None;
         height = 0;
+        header = false;
+        return true;
+    case RTF_TRHDR:
+        header = true;
         return true;
     case RTF_CLMGF:
     case RTF_CLMRG:
@@ -125,6 +129,7 @@ bool RtfReader::ActInTable(int id, int number)
     case RTF_CELLX:
     case RTF_TRGAPH:
     case RTF_TRRH:
+    case RTF_TRHDR:
         if (table)
             table->row.Take(id, number, m_flow);
         return true;
@@ -217,6 +222,8 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
         for (const RtfTable::CellDefinition& definition : table.row.cells)
             table.builder.AddColumn(definition.rightEdge);
         table.rowOpen = true;
+        if (table.row.header)
+            m_losses.AddFormatLeftOut(ImportFormatKind::HeaderRow);
         table.nextCell = 0;
         table.mergeHead = nullptr;
         // Edges out of order say nothing of where cells stand: such a row is read cell after cell.

@@ -23,7 +23,7 @@ struct RtfRowDefinition {
         Merge verticalMerge = Merge::None; // with the cell above or below it
     };
 
-    // Takes a row-definition word (\trowd, \cellx, the merges, \trrh, \trgaph) with its number
+    // Takes a row-definition word (\trowd, \cellx, the merges, \trrh, \trgaph, \trhdr) with its number
     // in twips, measured for `flow`; false for any other word.
     bool Take(int id, int number, DWord& flow);
 
@@ -31,6 +31,7 @@ struct RtfRowDefinition {
     Merge nextMerge = Merge::None; // for the \cellx that follows
     Merge nextVerticalMerge = Merge::None;
     int height = 0; // flow units; 0 automatic
+    bool header = false; // \trhdr: a header row, read as a body row and named
     int padding = 0; // \trgaph, half the room between two cells' text: flow units around each cell's
 };
 
