@@ -400,7 +400,9 @@ TEST(RtfImport, TextBoxesAreParagraphsWhereTheyAreAnchored)
     };
     const Case cases[] = {
         { "inside a paragraph", "{\\rtf1 a " + box + " b\\par}", "a |box| b", {} },
-        { "at a paragraph's start", "{\\rtf1 " + box + "b\\par}", "box|b", {} },
+        // A frame first in its paragraph is anchored to it: its text follows the paragraph's.
+        { "at a paragraph's start", "{\\rtf1 " + box + "b\\par c}", "b|box|c", {} },
+        { "at a paragraph's start at the end", "{\\rtf1 " + box + "b}", "b|box", {} },
         { "its last paragraph without \\par", R"({\rtf1 a{\shp{\*\shpinst{\shptxt box}}}b})", "a|box|b", {} },
         { "with its copy for other readers",
             R"({\rtf1 a{\shp{\*\shpinst{\shptxt box\par}}{\shprslt{\*\do\dobxcolumn{\dptxbxtext box\par}}}}b})",
@@ -409,7 +411,7 @@ TEST(RtfImport, TextBoxesAreParagraphsWhereTheyAreAnchored)
             {} },
         { "a group of shapes",
             R"({\rtf1{\shpgrp{\*\shpinst{\shp{\*\shpinst{\shptxt one\par}}}{\shp{\*\shpinst{\shptxt two\par}}}}}b})",
-            "one|two|b", {} },
+            "b|one|two", {} },
         { "a shape whose fallback is text", R"({\rtf1 a{\shp{\*\shpinst\shpleft0}{\shprslt c}}b})", "acb",
             {} },
         { "shapes without text or fallback",

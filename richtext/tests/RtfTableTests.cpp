@@ -381,6 +381,9 @@ TEST(RtfTables, AParagraphResetInATextBoxOrFieldKeepsTheTableAround)
         { "first in the cells",
             std::string(R"(\itap2 )") + box + R"(\nestcell )" + field + R"(\nestcell)" + row,
             "[[Box|,Field]]" },
+        // A box anchored to the cell's paragraph: its text follows the paragraph's, in the cell.
+        { "before the paragraph it is anchored to",
+            std::string(R"(\itap2 )") + box + R"(anchor\nestcell x\nestcell)" + row, "[[anchor|Box|,x]]" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -61,6 +61,21 @@ bool RtfReader::MoreInput(std::string& more)
     return m_more && m_more(more);
 }
 
+bool RtfReader::Feed()
+{
+    // The text given to Read comes in pieces, so that what is put back into the input (a
+    // frame's text held for the end of its paragraph) moves little of it.
+    constexpr size_t kPiece = 64 * 1024;
+    if (!m_source.empty()) {
+        const size_t taken = std::min(m_source.size(), kPiece);
+        m_input.append(m_source.substr(0, taken));
+        m_source.remove_prefix(taken);
+        return true;
+    }
+    const size_t had = m_input.size();
+    return MoreInput(m_input) && m_input.size() != had;
+}
+
 bool RtfReader::AtEnd()
 {
     while (m_position >= m_input.size()) {
@@ -71,8 +86,7 @@ bool RtfReader::AtEnd()
             m_dropped += m_position - kKeptBehind;
             m_position = kKeptBehind;
         }
-        const size_t had = m_input.size();
-        if (!MoreInput(m_input) || m_input.size() == had)
+        if (!Feed())
             return true;
     }
     return false;
@@ -85,13 +99,16 @@ char RtfReader::Next()
 
 RtfReader::Result RtfReader::Read(std::string_view text)
 {
-    m_input.assign(text);
+    m_input.clear();
+    m_source = text;
     m_position = 0;
     m_dropped = 0;
     m_damage.clear();
     m_losses = {};
     m_skippingDeepFrom = 0;
     m_deepGroupsSkipped = SIZE_MAX;
+    m_heldFrameText.clear();
+    m_replayEnd = m_replayed = 0;
     m_groups.assign(1, State {});
     while (!AtEnd() && std::strchr(" \t\r\n", m_input[m_position]))
         ++m_position;
@@ -103,7 +120,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     m_position -= kHeader.size();
 
     bool documentClosed = false;
-    while (!AtEnd()) {
+    // Frames' texts held for the end of their paragraph come before the document's end.
+    while (!AtEnd() || (!m_heldFrameText.empty() && (ReplayHeldFrameText(), true))) {
         m_tokenAt = Offset();
         const char c = Next();
         if (c == '{') {
@@ -112,6 +130,11 @@ RtfReader::Result RtfReader::Read(std::string_view text)
             // The document's group closes: what follows is not RTF. It closes once the last
             // paragraph is settled, in the formatting the document gave it.
             documentClosed = m_groups.size() == 2 && m_unpushedDepth == 0;
+            if (documentClosed && !m_heldFrameText.empty()) {
+                ReplayHeldFrameText("}");
+                documentClosed = false;
+                continue;
+            }
             if (documentClosed)
                 break;
             CloseGroup();
@@ -362,6 +385,13 @@ void RtfReader::ActOnWord(const RtfKeyword& word, std::string_view name, bool ha
     if (EnterDestination(word, state))
         return;
     const bool body = state.destination == Destination::Body;
+    const bool endsCell
+        = word.id == RTF_CELL || word.id == RTF_NESTCELL || word.id == RTF_ROW || word.id == RTF_NESTROW;
+    if (body && endsCell && !m_heldFrameText.empty()) {
+        // The held frames' texts belong to the cell's paragraph: read them before the cell ends.
+        ReplayHeldFrameText("\\" + std::string(name) + " ");
+        return;
+    }
     if (body && ActInTable(word.id, number))
         return;
     const bool on = !hasNumber || number != 0;
@@ -555,6 +585,8 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     case RTF_PAR:
         if (body)
             EndParagraph();
+        if (body && !m_heldFrameText.empty())
+            ReplayHeldFrameText(); // the frames anchored to the paragraph follow it
         return true;
     case RTF_LINE:
         if (body)

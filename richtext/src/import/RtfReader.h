@@ -21,6 +21,7 @@
 
 #include <win32/GdiTypes.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -149,10 +150,13 @@ private:
         std::string digits; // hexadecimal
     };
 
+    // Appends more of the input to m_input: the text given to Read, then what MoreInput gives;
+    // false at the end.
+    bool Feed();
     bool AtEnd();
     char Next();
     // Where the reader stands, in bytes from the start of the whole input.
-    uint64_t Offset() const { return m_dropped + m_position; }
+    uint64_t Offset() const { return m_dropped + m_position - std::min(m_replayed, m_dropped + m_position); }
     void ReadControl();
     void ReadControlWord();
     void ReadControlSymbol(char symbol);
@@ -228,6 +232,7 @@ private:
     void** m_out;
     MoreInputSource m_more;
 
+    std::string_view m_source; // of the text given to Read, what is not yet in m_input
     std::string m_input;
     size_t m_position = 0;
     uint64_t m_dropped = 0; // bytes of the input read and let go before m_input
@@ -276,6 +281,14 @@ private:
     void OpenFrame(bool object, State& state);
     // The text of a text box or drawing object: paragraphs of their own where it is anchored.
     void BeginFrameText(State& state);
+    // A frame's text that begins its paragraph (the frame is anchored to the paragraph): held in
+    // full, to be read once the paragraph ends, and read past now; false for any other.
+    bool HoldFrameText(int id);
+    // Puts the held text into the input where the reader stands, followed by `before`.
+    void ReplayHeldFrameText(std::string_view before = {});
+    std::string m_heldFrameText; // frames' texts to read after their anchor paragraph, as RTF
+    uint64_t m_replayEnd = 0; // where the texts put back end: frames in them are not held again
+    uint64_t m_replayed = 0; // bytes put back into the input, which offsets leave out
     // Before its group closes: a frame's text ends its last paragraph; a frame that gave
     // nothing is counted as left out.
     void CloseFrameGroup();

@@ -4,7 +4,7 @@
 // the row's depth before the \nestrow that ends it. Only table depths are followed (\pard,
 // \intbl, \itap and groups, which give them back as they close); \bin data is passed over whole.
 // What is read ahead stays in the input for the reader. Looking ahead is bounded: all of it
-// together stays within a few times the input read, so that rows without an end cannot make the
+// together stays within four times the input read, so that rows without an end cannot make the
 // import quadratic.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
@@ -12,22 +12,40 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 #include <vector>
 
 namespace richtext {
 
 namespace {
 
-constexpr uint64_t kLookaheadPerByteRead = 8;
+constexpr uint64_t kLookaheadPerByteRead = 4;
 constexpr uint64_t kLookaheadGrace = uint64_t(1) << 20;
+
+// The words looking ahead follows; the others are passed over without a look-up.
+int FollowedWord(std::string_view name)
+{
+    static constexpr struct {
+        std::string_view name;
+        int id;
+    } kFollowed[] = { { "bin", RTF_BIN }, { "pard", RTF_PARD }, { "intbl", RTF_INTBL }, { "itap", RTF_ITAP },
+        { "cell", RTF_CELL }, { "row", RTF_ROW }, { "nestcell", RTF_NESTCELL }, { "nestrow", RTF_NESTROW },
+        { "trowd", RTF_TROWD }, { "cellx", RTF_CELLX }, { "clmgf", RTF_CLMGF }, { "clmrg", RTF_CLMRG },
+        { "clvmgf", RTF_CLVMGF }, { "clvmrg", RTF_CLVMRG }, { "trgaph", RTF_TRGAPH }, { "trrh", RTF_TRRH },
+        { "trhdr", RTF_TRHDR } };
+    for (const auto& word : kFollowed) {
+        if (word.name == name)
+            return word.id;
+    }
+    return RTF_UNKNOWN;
+}
 
 } // namespace
 
 bool RtfReader::InputHolds(size_t at)
 {
     while (at >= m_input.size()) {
-        const size_t had = m_input.size();
-        if (!MoreInput(m_input) || m_input.size() == had)
+        if (!Feed())
             return false;
     }
     return true;
@@ -60,9 +78,10 @@ void RtfReader::FindRowDefinitionAhead(RtfTable& table)
                 tableDepth = m_groups[m_groups.size() - 1 - closedBefore].tableDepth;
             }
         } else if (c == '\\' && IsAsciiLetter(byteAt(at))) {
-            std::string name;
+            const size_t nameAt = at;
             while (IsAsciiLetter(byteAt(at)))
-                name += m_input[at++];
+                ++at;
+            const int id = FollowedWord(std::string_view(m_input).substr(nameAt, at - nameAt));
             const bool negative = byteAt(at) == '-' && IsAsciiDigit(byteAt(at + 1));
             at += negative ? 1 : 0;
             long long number = 0;
@@ -71,7 +90,6 @@ void RtfReader::FindRowDefinitionAhead(RtfTable& table)
             if (byteAt(at) == ' ')
                 ++at;
             const int value = static_cast<int>(negative ? -number : number);
-            const int id = FindRtfKeyword(name).id;
             const int rowDepth = std::max(tableDepth, 2);
             switch (id) {
             case RTF_BIN:
