@@ -310,7 +310,7 @@ void RtfReader::ReadControlSymbol(char symbol)
     case '\r':
     case '\n':
         if (state.destination == Destination::Body)
-            EndParagraph();
+            InsertSpecial(RTF_PAR, true, 0, state);
         break;
     case '\t':
         if (state.destination == Destination::Body)
