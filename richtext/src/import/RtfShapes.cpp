@@ -1,6 +1,7 @@
 // The RTF reader's shapes (\shp, \shpgrp), drawing objects (\do) and embedded objects (\object).
 // Their properties and data are read past. The text of a text box (\shptxt) or drawing object
-// (\dptxbxtext) is read as paragraphs of their own where it is anchored, and then the \shprslt
+// (\dptxbxtext) is read as paragraphs of their own where it is anchored (one first in its
+// paragraph is anchored to it: its text is held and read after the paragraph), and then the \shprslt
 // after it, which repeats it for readers that take no shapes, is skipped; a shape without text
 // gives its \shprslt. An embedded object gives its \result, picture or text, as if it stood there
 // alone. One that gives nothing (no text, result or picture, kept or counted) is counted as a
