@@ -400,7 +400,9 @@ TEST(RtfImport, TextBoxesAreParagraphsWhereTheyAreAnchored)
     };
     const Case cases[] = {
         { "inside a paragraph", "{\\rtf1 a " + box + " b\\par}", "a |box| b", {} },
-        { "at a paragraph's start", "{\\rtf1 " + box + "b\\par}", "box|b", {} },
+        // A frame first in its paragraph is anchored to it: its text follows the paragraph's.
+        { "at a paragraph's start", "{\\rtf1 " + box + "b\\par c}", "b|box|c", {} },
+        { "at a paragraph's start at the end", "{\\rtf1 " + box + "b}", "b|box", {} },
         { "its last paragraph without \\par", R"({\rtf1 a{\shp{\*\shpinst{\shptxt box}}}b})", "a|box|b", {} },
         { "with its copy for other readers",
             R"({\rtf1 a{\shp{\*\shpinst{\shptxt box\par}}{\shprslt{\*\do\dobxcolumn{\dptxbxtext box\par}}}}b})",
@@ -409,7 +411,7 @@ TEST(RtfImport, TextBoxesAreParagraphsWhereTheyAreAnchored)
             {} },
         { "a group of shapes",
             R"({\rtf1{\shpgrp{\*\shpinst{\shp{\*\shpinst{\shptxt one\par}}}{\shp{\*\shpinst{\shptxt two\par}}}}}b})",
-            "one|two|b", {} },
+            "b|one|two", {} },
         { "a shape whose fallback is text", R"({\rtf1 a{\shp{\*\shpinst\shpleft0}{\shprslt c}}b})", "acb",
             {} },
         { "shapes without text or fallback",
@@ -488,8 +490,12 @@ TEST(RtfImport, CountsAndNamesCharactersTheCodePageLacks)
     const Case cases[] = {
         { R"({\rtf1 caf\u233?s})", "caf\xE9s", 0, {} },
         { R"({\rtf1 a\u26085?b\u26085?c\u26412?})", "a?b?c?", 3, { 0x65E5, 0x672C } },
-        { R"({\rtf1 \u-10179?\u-8704?})", "??", 1, { 0x1F600 } }, // a surrogate pair is one character
+        // A surrogate pair is one character with one stand-in.
+        { R"({\rtf1 \u-10179?\u-8704?})", "?", 1, { 0x1F600 } },
         { R"({\rtf1 \u-10179?x})", "?x", 1, { 0xD83D } }, // half a pair alone
+        // Without stand-ins written, each character still leaves one.
+        { R"({\rtf1 one{\uc0 \u1046\u1047\u1048}two})", "one???two", 3, { 0x416, 0x417, 0x418 } },
+        { R"({\rtf1\uc0 \u-10179\u-8704 x\u-10179 y})", "?x?y", 2, { 0x1F600, 0xD83D } },
         { R"({\rtf1\ansi\ansicpg1250 \'8a\'e8})", "\x8A?", 1, { 0x010D } },
         // The stand-in of a character the page lacks is that character again.
         { R"({\rtf1\ansi\ansicpg1250 \u269\'e8\'e8})", "??", 2, { 0x010D } },
@@ -554,6 +560,23 @@ TEST(RtfImport, NamesWhatWasDamagedWhereAndImportsTheRest)
         overLimit += "x\\cell ";
     const uint64_t firstRefused = overLimit.size();
     overLimit += R"(y\cell z\cell\row\pard after})";
+    std::string deepBoxes = R"({\rtf1 )";
+    std::string keptBoxes;
+    uint64_t firstTooDeep = 0;
+    constexpr int kBoxes = 400;
+    constexpr int kBoxesKept = 84; // of the 256 groups kept: the document's, then three a box
+    for (int i = 0; i < kBoxes; ++i) {
+        if (i == kBoxesKept)
+            firstTooDeep = deepBoxes.size() + std::string_view(R"({\shp{\*\shpinst{)").size();
+        deepBoxes += R"({\shp{\*\shpinst{\shptxt box)" + std::to_string(i) + " ";
+    }
+    for (int i = kBoxes - 1; i >= 0; --i)
+        deepBoxes += "after" + std::to_string(i) + R"(\par}}})";
+    deepBoxes += "}";
+    for (int i = 0; i < kBoxesKept; ++i)
+        keptBoxes += "box" + std::to_string(i) + " |";
+    for (int i = kBoxesKept - 1; i >= 0; --i)
+        keptBoxes += "after" + std::to_string(i) + (i > 0 ? "|" : "");
     struct Case {
         const char* what;
         std::string rtf;
@@ -570,6 +593,12 @@ TEST(RtfImport, NamesWhatWasDamagedWhereAndImportsTheRest)
         // The refused cells' text follows the table (not shown), a tab between two cells.
         { "table cells past the limit", overLimit, { { Kind::TableCellsRefused, firstRefused, 2 } },
             "|y>z|after" },
+        { "binary data of a negative length", R"({\rtf1 a{\pict\wmetafile8\bin-5 01}b})",
+            { { Kind::BinaryLengthNegative, 25, 5 } }, "ab" },
+        // Boxes nested past the groups kept: the text of those within the limit stays, and the
+        // rest is named.
+        { "text boxes nested past the limit", deepBoxes, { { Kind::GroupsTooDeep, firstTooDeep, 1 } },
+            keptBoxes.c_str() },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -775,3 +804,37 @@ TEST(RtfImport, RunsKeepUnderlineAndStrikeOut)
 }
 
 } // namespace
+
+// Formatting the engine does not keep from an import is named with a count: rows, paragraphs or
+// runs that had it.
+TEST(RtfImport, NamesTheFormattingItDoesNotKeep)
+{
+    using Kind = ImportFormatKind;
+    struct Case {
+        const char* rtf;
+        std::vector<FormatsLeftOut> named;
+    };
+    const Case cases[] = {
+        { R"({\rtf1\trowd\trhdr\cellx1000\intbl h\cell\row\trowd\cellx1000\intbl b\cell\row\pard})",
+            { { Kind::HeaderRow, 1 } } },
+        { R"({\rtf1\ri720 a\par b\par\pard c\par})", { { Kind::RightIndent, 2 } } },
+        { R"({\rtf1\sl360\slmult1 a\par\pard\sl0 b\par\pard\sl240\slmult1 single\par\pard\sl-300 c\par})",
+            { { Kind::LineSpacing, 2 } } },
+        { R"({\rtf1 shown {\v hidden} shown {\v hidden}\v0 shown})", { { Kind::HiddenText, 2 } } },
+        { R"({\rtf1 {\highlight7 a}{\cb2 b}{\caps c}{\scaps d}\plain e})",
+            { { Kind::Highlight, 2 }, { Kind::Capitals, 2 } } },
+        { R"({\rtf1\ri0\sl0 {\v0\caps0\highlight0 plain}})", {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Imported doc(c.rtf);
+        EXPECT_EQ(doc.report.formatsLeftOut, c.named);
+        EXPECT_EQ(doc.report.IsWhole(), c.named.empty());
+    }
+    ImportReport report;
+    report.AddFormatLeftOut(Kind::HeaderRow);
+    report.AddFormatLeftOut(Kind::HeaderRow);
+    report.AddFormatLeftOut(Kind::HiddenText);
+    EXPECT_EQ(DescribeImportLoss(report),
+        (std::vector<std::string> { "2 header rows read as body rows", "1 run of hidden text shown" }));
+}

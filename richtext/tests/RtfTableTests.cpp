@@ -299,6 +299,120 @@ TEST(RtfTables, NestedTablesAreTablesInTheirCells)
     EXPECT_TRUE(lo.report.IsWhole());
 }
 
+// A nested row takes the definition written for it: after its cells as word processors write it,
+// or before them. Merges and widths come out as at the top level.
+TEST(RtfTables, NestedRowsTakeTheirOwnDefinitions)
+{
+    // The row definitions of a 3 x 2 table, each written after its row's cells in the second form.
+    const auto after = [](const char* cells, const char* definition) {
+        return std::string(R"(\pard\intbl\itap2 )") + cells + R"({\*\nesttableprops\trowd)" + definition
+            + R"(\nestrow}{\nonesttables\par})";
+    };
+    const auto before = [](const char* cells, const char* definition) {
+        return std::string(R"(\pard\intbl\itap2\trowd)") + definition + " " + cells + R"(\nestrow)";
+    };
+    // As LibreOffice writes them: each paragraph reset in full, its text in a group of its own.
+    const auto office = [](const char* cells, const char* definition) {
+        std::string row;
+        for (std::string_view rest = cells; !rest.empty();) {
+            rest.remove_prefix(rest.starts_with(' ') ? 1 : 0);
+            const size_t end = rest.find("\\nestcell");
+            row += R"(\pard\plain \s0\ltrch\f3\fs24\intbl\itap2\ql\ltrpar{\loch )"
+                + std::string(rest.substr(0, end)) + R"(}\nestcell)";
+            rest.remove_prefix(end + 9);
+        }
+        return row + R"({\*\nesttableprops\trowd\trql\ltrrow\trpaddft3)" + definition
+            + R"(\nestrow}{\nonesttables\par})";
+    };
+    struct Case {
+        const char* what;
+        std::string (*row)(const char*, const char*);
+        const char* content;
+    };
+    const Case cases[] = {
+        { "definitions after the cells", after, "[[A,B;_,C;D,E],[a1,a2;m|n,_;b1,b2]]" },
+        { "definitions before the cells", before, "[[A,B;_,C;D,E],[a1,a2;m|n,_;b1,b2]]" },
+        { "as LibreOffice writes them", office, "[[A,B;_,C;D,E],[a1,a2;m|n,_;b1,b2]]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string vertical = c.row("A\\nestcell B\\nestcell", "\\clvmgf\\cellx1000\\cellx3000")
+            + c.row("\\nestcell C\\nestcell", "\\clvmrg\\cellx1000\\cellx3000")
+            + c.row("D\\nestcell E\\nestcell", "\\cellx1000\\cellx3000");
+        const std::string across = c.row("a1\\nestcell a2\\nestcell", "\\cellx1000\\cellx3000")
+            + c.row("m\\nestcell n\\nestcell", "\\clmgf\\cellx1000\\clmrg\\cellx3000")
+            + c.row("b1\\nestcell b2\\nestcell", "\\cellx1000\\cellx3000");
+        ImportedTables doc(R"({\rtf1\trowd\cellx5000\cellx9000)" + vertical + R"(\pard\intbl\cell)" + across
+            + R"(\pard\intbl\cell\row\pard})");
+        EXPECT_EQ(doc.Content(), c.content);
+        EXPECT_TRUE(doc.report.IsWhole());
+        // The first row's edges set the widths too: 1000 and 2000 twips.
+        DTable* outer = doc.Table();
+        ASSERT_NE(outer, nullptr);
+        for (int column = 1; column <= 2; ++column) {
+            DContext* tree = outer->GetCell(1, column)->GetContext();
+            testhost::Probe* inner = nullptr;
+            for (POSITION n = tree->GetHeadPosition(); n && !inner; n = tree->GetNextInOrder(n))
+                inner = dynamic_cast<testhost::Probe*>(tree->GetAt(n));
+            ASSERT_NE(inner, nullptr);
+            const std::vector<int> widths = inner->Widths();
+            ASSERT_EQ(widths.size(), 2u);
+            EXPECT_GT(widths[0], 0);
+            EXPECT_NEAR(widths[1], 2 * widths[0], 2);
+        }
+    }
+}
+
+// Word processors begin a text box's or a field's text with \pard: the table around it stays.
+TEST(RtfTables, AParagraphResetInATextBoxOrFieldKeepsTheTableAround)
+{
+    const char* box = R"({\shp{\*\shpinst{\sp{\sn fLine}{\sv 0}}{\shptxt\pard Box\par}}})";
+    const char* field = R"({\field{\*\fldinst HYPERLINK "x"}{\fldrslt\pard Field}})";
+    const std::string row = R"({\*\nesttableprops\trowd\cellx1000\cellx2000\nestrow}{\nonesttables\par})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "in the middle of the cells",
+            std::string(R"(\itap2 I1 )") + box + R"(I1b\nestcell I2 )" + field + R"(\nestcell)" + row,
+            "[[I1 |Box|I1b,I2 Field]]" },
+        { "first in the cells",
+            std::string(R"(\itap2 )") + box + R"(\nestcell )" + field + R"(\nestcell)" + row,
+            "[[Box|,Field]]" },
+        // A box anchored to the cell's paragraph: its text follows the paragraph's, in the cell.
+        { "before the paragraph it is anchored to",
+            std::string(R"(\itap2 )") + box + R"(anchor\nestcell x\nestcell)" + row, "[[anchor|Box|,x]]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportedTables doc(R"({\rtf1\trowd\cellx5000\pard\intbl)" + c.rtf + R"(\pard\intbl\cell\row\pard})");
+        EXPECT_EQ(doc.Content(), c.content);
+    }
+}
+
+TEST(RtfTables, TheFirstListItemInACellKeepsItsMarkerAndIndent)
+{
+    const char* item = R"({\listtext\'95\tab}\ls1\li720\fi-360 )";
+    ImportedTables doc(std::string(R"({\rtf1\trowd\cellx4000\pard\intbl)") + item + R"(one\par)" + item
+        + R"(two\cell\row\pard})");
+    ASSERT_EQ(doc.Content(), "[one|two]");
+    DContext* tree = doc.Table()->GetCell(1, 1)->GetContext();
+    std::vector<testhost::Mark*> marks;
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+        if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n)))
+            marks.push_back(mark);
+    }
+    ASSERT_EQ(marks.size(), 2u);
+    for (testhost::Mark* mark : marks) {
+        EXPECT_NE(mark->GetBullet(), nullptr);
+        EXPECT_GT(mark->Format().leftIndent, 0);
+        EXPECT_EQ(mark->Format().leftIndent, marks[1]->Format().leftIndent);
+        EXPECT_EQ(mark->Format().firstIndent, marks[1]->Format().firstIndent);
+    }
+}
+
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a
 // paragraph a row and a tab between two cells, and counted once each.
 TEST(RtfTables, TablesNestedTooDeepAreReadAsTextAndCounted)

@@ -23,9 +23,10 @@ public:
     bool HasCells() const { return m_pCells != nullptr; }
 };
 
-// A flow whose new tables are probes.
+// A flow whose new tables are probes, and so are the tables in its cells.
 class BuildFlow : public testhost::Flow {
 public:
+    DWord* NewWord() override { return new BuildFlow; }
     DPiece* NewPiece(int type, void* data, int reserved) override
     {
         if (type == PIECE_TABLE)

@@ -1,5 +1,7 @@
 // The host's text run. Its blocks: the engine's, then "Font" (height, weight, italic), "Face",
-// "Colr" and "Deco" (underline, strike-out; absent in documents from before it was kept).
+// "Colr", "Deco" (underline, strike-out) and "Chst" (character set, pitch and family, which choose
+// the face shown with the name); the last two are absent in documents from before they were kept,
+// and a reader that knows neither passes over them.
 #include <wordhost/TextRun.h>
 
 #include "Blocks.h"
@@ -25,7 +27,8 @@ bool TextFormat::operator==(const TextFormat& other) const
 {
     return font.lfHeight == other.font.lfHeight && font.lfWeight == other.font.lfWeight
         && font.lfItalic == other.font.lfItalic && font.lfUnderline == other.font.lfUnderline
-        && font.lfStrikeOut == other.font.lfStrikeOut
+        && font.lfStrikeOut == other.font.lfStrikeOut && font.lfCharSet == other.font.lfCharSet
+        && font.lfPitchAndFamily == other.font.lfPitchAndFamily
         && std::strcmp(font.lfFaceName, other.font.lfFaceName) == 0 && colour == other.colour;
 }
 
@@ -176,7 +179,8 @@ int Text::Save(DRIFF& riff, int flag)
     return DText::Save(riff, flag) && WriteInts(riff, "Font", { f.lfHeight, f.lfWeight, f.lfItalic }) == 0
         && riff.MakeBlock("Face", f.lfFaceName, static_cast<DWORD>(std::strlen(f.lfFaceName) + 1)) == 0
         && WriteInts(riff, "Colr", { static_cast<int>(m_format.colour) }) == 0
-        && WriteInts(riff, "Deco", { f.lfUnderline, f.lfStrikeOut }) == 0;
+        && WriteInts(riff, "Deco", { f.lfUnderline, f.lfStrikeOut }) == 0
+        && WriteInts(riff, "Chst", { f.lfCharSet, f.lfPitchAndFamily }) == 0;
 }
 
 int Text::Open(DRIFF& riff)
@@ -203,6 +207,11 @@ int Text::Open(DRIFF& riff)
     if (ReadInts(riff, "Deco", decoration, 2)) {
         m_format.font.lfUnderline = static_cast<BYTE>(decoration[0] != 0);
         m_format.font.lfStrikeOut = static_cast<BYTE>(decoration[1] != 0);
+    }
+    int charset[2] = {};
+    if (ReadInts(riff, "Chst", charset, 2)) {
+        m_format.font.lfCharSet = static_cast<BYTE>(charset[0]);
+        m_format.font.lfPitchAndFamily = static_cast<BYTE>(charset[1]);
     }
     return result;
 }

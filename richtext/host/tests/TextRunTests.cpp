@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,62 @@ TEST_F(HostTextBlocks, UnderlineAndStrikeOutTellFormatsApartAndAreStored)
             EXPECT_FALSE(runs[i]->IsSameFormat(runs[i - 1])) << i;
         }
     }
+}
+
+// What a run shows: the face the font mapper chooses for its format, with its character set and
+// family.
+std::string ShownFace(const wordhost::Text& run)
+{
+    const HDC dc = CreateCompatibleDC(nullptr);
+    const HFONT font = CreateFontIndirectA(&run.Format().font);
+    const HGDIOBJ old = SelectObject(dc, font);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    TEXTMETRICA metrics {};
+    GetTextMetricsA(dc, &metrics);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return std::string(face) + " charset " + std::to_string(metrics.tmCharSet) + " family "
+        + std::to_string(run.Format().font.lfPitchAndFamily & 0xF0);
+}
+
+std::vector<std::string> ShownFaces(DWord& flow)
+{
+    std::vector<std::string> faces;
+    DContext* tree = flow.GetContext();
+    for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n))
+        if (auto* run = dynamic_cast<wordhost::Text*>(tree->GetAt(n)))
+            faces.push_back(ShownFace(*run));
+    return faces;
+}
+
+// An imported run's character set and family (a symbol font, a fixed-width face the system lacks)
+// choose the face shown; a saved run keeps them, so the document looks the same once opened.
+TEST_F(HostTextBlocks, AnImportedRunLooksTheSameOnceSavedAndOpened)
+{
+    const std::string rtf
+        = R"({\rtf1{\fonttbl{\f0\froman\fcharset2 Symbol;}{\f1\fmodern\fcharset0 No Such Mono;}})"
+          R"({\f0 abc}{\f1 def}})";
+    const std::string path = Posix("symbol.wdc");
+    std::vector<std::string> before;
+    {
+        wordhost::Flow flow;
+        flow.AddParagraph();
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, rtf.size());
+        std::memcpy(GlobalLock(block), rtf.data(), rtf.size());
+        GlobalUnlock(block);
+        ASSERT_EQ(flow.ImportText(block, UNDO_NONE, nullptr), 1);
+        GlobalFree(block);
+        before = ShownFaces(flow);
+        ASSERT_TRUE(wordhost::WriteDocument(path, flow));
+    }
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_NE(before[0].find("charset 2 "), std::string::npos) << before[0];
+    EXPECT_NE(before[1].find("family 48"), std::string::npos) << before[1];
+    wordhost::Flow read;
+    ASSERT_TRUE(wordhost::ReadDocument(path, read));
+    EXPECT_EQ(ShownFaces(read), before);
 }
 
 } // namespace

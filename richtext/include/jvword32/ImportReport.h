@@ -20,6 +20,9 @@ struct ImportDamage {
         BinaryCutShort, // \binN announces more bytes than the input holds; `count` are missing
         GroupsUnclosed, // the input ends with `count` groups still open
         TableCellsRefused, // `count` cells a table could not hold were read into the text after it
+        BinaryLengthNegative, // \binN with N negative (`count` is -N): no data taken, read on as RTF
+        GroupsTooDeep, // `count` groups past the depth the reader keeps began a destination: their
+                       // content, and that of the groups inside them, was left out
         NotUtf8, // `count` bytes in a row that are no UTF-8 in text read as UTF-8, each stored as "?"
         MoreNotUtf8, // `count` more such bytes from here on, after those named one run at a time
         NotUtf16, // `count` bytes in a row that are no character in text read as UTF-16 (surrogates
@@ -51,6 +54,11 @@ enum class ImportPictureKind {
 // nested deeper than the import nests tables, read as text of the cell around it.
 enum class ImportTextKind { Footnote, Header, Footer, Annotation, Drawing, EmbeddedObject, NestedTable };
 
+// Formatting an import reads that the engine does not keep from it: a table's header rows (read
+// as body rows), a paragraph's right indent or line spacing, a run's hidden text (shown), its
+// highlight or background colour, its capitals or small capitals.
+enum class ImportFormatKind { HeaderRow, RightIndent, LineSpacing, HiddenText, Highlight, Capitals };
+
 // How many things of one kind an import left out.
 template <class Kind>
 struct LeftOutCount {
@@ -61,6 +69,7 @@ struct LeftOutCount {
 };
 using PicturesLeftOut = LeftOutCount<ImportPictureKind>;
 using TextsLeftOut = LeftOutCount<ImportTextKind>;
+using FormatsLeftOut = LeftOutCount<ImportFormatKind>;
 
 struct ImportReport {
     // The characters named in `lackingCharacters` at most; the count goes on past them.
@@ -77,12 +86,15 @@ struct ImportReport {
     std::vector<PicturesLeftOut> picturesLeftOut;
     // Texts outside the body that the import does not read, a count per kind in the order met.
     std::vector<TextsLeftOut> textsLeftOut;
+    // Formatting not kept, a count per kind in the order met: rows, paragraphs or runs that had it.
+    std::vector<FormatsLeftOut> formatsLeftOut;
 
     bool IsDamaged() const { return !damage.empty(); }
     // Nothing damaged, lacking or left out.
     bool IsWhole() const
     {
-        return damage.empty() && charactersLacking == 0 && picturesLeftOut.empty() && textsLeftOut.empty();
+        return damage.empty() && charactersLacking == 0 && picturesLeftOut.empty() && textsLeftOut.empty()
+            && formatsLeftOut.empty();
     }
     // Counts a character the code page lacks.
     void AddLacking(uint32_t character)
@@ -98,6 +110,7 @@ struct ImportReport {
     }
     void AddPictureLeftOut(ImportPictureKind kind) { AddLeftOut(picturesLeftOut, kind); }
     void AddTextLeftOut(ImportTextKind kind) { AddLeftOut(textsLeftOut, kind); }
+    void AddFormatLeftOut(ImportFormatKind kind) { AddLeftOut(formatsLeftOut, kind); }
 
 private:
     template <class Kind>
@@ -116,8 +129,9 @@ JVWORD32_API std::string DescribeImportDamage(const ImportDamage& damage);
 
 // One line for a message about what the import could not keep: the characters the code page
 // lacks ("3 characters the code page lacks, stored as \"?\": U+65E5 U+672C"), each kind of
-// picture left out ("2 PNG pictures left out") and of text ("1 footnote left out", "1 nested
-// table read as text"); none when it kept everything.
+// picture left out ("2 PNG pictures left out"), of text ("1 footnote left out", "1 nested
+// table read as text") and of formatting ("2 header rows read as body rows"); none when it kept
+// everything.
 JVWORD32_API std::vector<std::string> DescribeImportLoss(const ImportReport& report);
 
 // DWord::ImportText of a file or a memory block, answering the same, with what the import met

@@ -50,6 +50,11 @@ std::string DescribeImportDamage(const ImportDamage& damage)
     case ImportDamage::Kind::TableCellsRefused:
         return at + count + (damage.count == 1 ? " table cell" : " table cells") + " past the limit of "
             + std::to_string(DTable::kMaxCells) + " cells per table, read as text after the table";
+    case ImportDamage::Kind::BinaryLengthNegative:
+        return at + "binary data of a negative length (-" + count + "), read past as RTF";
+    case ImportDamage::Kind::GroupsTooDeep:
+        return at + count + (damage.count == 1 ? " group" : " groups") + " nested past the limit of "
+            + std::to_string(richtext::kMaxRtfGroups) + " left out with the text inside";
     case ImportDamage::Kind::NotUtf8:
         return at + count + (damage.count == 1 ? " byte that is" : " bytes that are")
             + " not UTF-8, stored as \"?\"";
@@ -98,6 +103,17 @@ std::vector<std::string> DescribeImportLoss(const ImportReport& report)
         lines.push_back(std::to_string(texts.count) + " "
             + kTextNames[static_cast<int>(texts.kind)][texts.count == 1 ? 0 : 1]
             + (texts.kind == ImportTextKind::NestedTable ? " read as text" : " left out"));
+    }
+    static constexpr const char* kFormatNames[][2] = { { "header row read as a body row",
+                                                           "header rows read as body rows" },
+        { "paragraph's right indent left out", "paragraphs' right indents left out" },
+        { "paragraph's line spacing left out", "paragraphs' line spacing left out" },
+        { "run of hidden text shown", "runs of hidden text shown" },
+        { "run's highlight or background colour left out", "runs' highlight or background colour left out" },
+        { "run's capitals or small capitals left out", "runs' capitals or small capitals left out" } };
+    for (const FormatsLeftOut& formats : report.formatsLeftOut) {
+        lines.push_back(std::to_string(formats.count) + " "
+            + kFormatNames[static_cast<int>(formats.kind)][formats.count == 1 ? 0 : 1]);
     }
     return lines;
 }

@@ -29,11 +29,13 @@ void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
     } kFamilies[] = { { RTF_FNIL, 0 }, { RTF_FROMAN, 16 }, { RTF_FSWISS, 32 }, { RTF_FMODERN, 48 },
         { RTF_FSCRIPT, 64 }, { RTF_FDECOR, 80 } };
     if (id == RTF_F && hasNumber) {
+        m_fontEntry = {}; // an entry begins: nothing of the one before carries over
         m_fontEntry.number = number;
     } else if (id == RTF_FTECH) {
         m_fontEntry.symbol = true;
     } else if (id == RTF_FCHARSET) {
         m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
+        m_fontEntry.charset = std::clamp(number, 0, 255);
         m_fontEntry.codePage = RtfCodePage::PageOfCharset(number);
     } else {
         for (const auto& family : kFamilies) {
@@ -78,7 +80,10 @@ void RtfReader::BuildFormat(LOGFONTA& format) const
     if (!font)
         return;
     std::strncpy(format.lfFaceName, font->name.c_str(), kMaxFaceName);
+    // The face shown is chosen by the font's character set and family as well as by its name.
     format.lfPitchAndFamily = static_cast<BYTE>(font->family);
+    if (font->charset >= 0)
+        format.lfCharSet = static_cast<BYTE>(font->charset);
     if (font->symbol)
         format.lfCharSet = kSymbolCharset;
 }

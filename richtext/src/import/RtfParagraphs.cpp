@@ -66,11 +66,16 @@ void RtfReader::FormatOpenParagraph()
         m_openMark->ImportListLevel(ParagraphListLevel());
         m_openMark->ImportSpacing(ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter));
         ApplyListMarker(*m_openMark);
+        CountParagraphFormatLeftOut();
     } else if (m_inCaretParagraph && &Target() == &m_flow) {
         FormatCaretParagraph();
+        CountParagraphFormatLeftOut();
     }
     m_inCaretParagraph = false;
-    m_pendingListMarker.clear();
+    // A cell opening ends no paragraph of its own: the marker read before its content is its
+    // first paragraph's.
+    if (!m_openingCell)
+        m_pendingListMarker.clear();
 }
 
 int RtfReader::ParagraphListLevel() const

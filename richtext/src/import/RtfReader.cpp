@@ -17,9 +17,6 @@ namespace richtext {
 
 namespace {
 
-// Deeper groups share their parent's state: real documents stay far below this, and a hostile
-// one cannot make the reader's memory grow with its nesting.
-constexpr size_t kMaxDepth = 256;
 constexpr size_t kMaxWordLength = 32;
 // The reader steps back at most over the "{\rtf" it checks at the start.
 constexpr size_t kKeptBehind = 8;
@@ -42,7 +39,9 @@ int HexValue(char c)
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
-        && a.font == b.font && a.halfPoints == b.halfPoints && a.colour == b.colour;
+        && a.font == b.font && a.halfPoints == b.halfPoints && a.colour == b.colour && a.hidden == b.hidden
+        && a.capitals == b.capitals && a.smallCapitals == b.smallCapitals && a.highlight == b.highlight
+        && a.background == b.background;
 }
 
 } // namespace
@@ -62,6 +61,21 @@ bool RtfReader::MoreInput(std::string& more)
     return m_more && m_more(more);
 }
 
+bool RtfReader::Feed()
+{
+    // The text given to Read comes in pieces, so that what is put back into the input (a
+    // frame's text held for the end of its paragraph) moves little of it.
+    constexpr size_t kPiece = 64 * 1024;
+    if (!m_source.empty()) {
+        const size_t taken = std::min(m_source.size(), kPiece);
+        m_input.append(m_source.substr(0, taken));
+        m_source.remove_prefix(taken);
+        return true;
+    }
+    const size_t had = m_input.size();
+    return MoreInput(m_input) && m_input.size() != had;
+}
+
 bool RtfReader::AtEnd()
 {
     while (m_position >= m_input.size()) {
@@ -72,8 +86,7 @@ bool RtfReader::AtEnd()
             m_dropped += m_position - kKeptBehind;
             m_position = kKeptBehind;
         }
-        const size_t had = m_input.size();
-        if (!MoreInput(m_input) || m_input.size() == had)
+        if (!Feed())
             return true;
     }
     return false;
@@ -86,11 +99,16 @@ char RtfReader::Next()
 
 RtfReader::Result RtfReader::Read(std::string_view text)
 {
-    m_input.assign(text);
+    m_input.clear();
+    m_source = text;
     m_position = 0;
     m_dropped = 0;
     m_damage.clear();
     m_losses = {};
+    m_skippingDeepFrom = 0;
+    m_deepGroupsSkipped = SIZE_MAX;
+    m_heldFrameText.clear();
+    m_replayEnd = m_replayed = 0;
     m_groups.assign(1, State {});
     while (!AtEnd() && std::strchr(" \t\r\n", m_input[m_position]))
         ++m_position;
@@ -102,7 +120,8 @@ RtfReader::Result RtfReader::Read(std::string_view text)
     m_position -= kHeader.size();
 
     bool documentClosed = false;
-    while (!AtEnd()) {
+    // Frames' texts held for the end of their paragraph come before the document's end.
+    while (!AtEnd() || (!m_heldFrameText.empty() && (ReplayHeldFrameText(), true))) {
         m_tokenAt = Offset();
         const char c = Next();
         if (c == '{') {
@@ -111,6 +130,11 @@ RtfReader::Result RtfReader::Read(std::string_view text)
             // The document's group closes: what follows is not RTF. It closes once the last
             // paragraph is settled, in the formatting the document gave it.
             documentClosed = m_groups.size() == 2 && m_unpushedDepth == 0;
+            if (documentClosed && !m_heldFrameText.empty()) {
+                ReplayHeldFrameText("}");
+                documentClosed = false;
+                continue;
+            }
             if (documentClosed)
                 break;
             CloseGroup();
@@ -148,7 +172,7 @@ void RtfReader::OpenGroup()
     m_lackingStandIn = 0;
     m_starred = false;
     m_groupStart = true;
-    if (m_groups.size() >= kMaxDepth)
+    if (m_groups.size() >= kMaxRtfGroups)
         ++m_unpushedDepth;
     else
         m_groups.push_back(m_groups.back());
@@ -161,6 +185,8 @@ void RtfReader::CloseGroup()
     m_starred = false;
     m_groupStart = false;
     if (m_unpushedDepth > 0) {
+        if (m_unpushedDepth == m_skippingDeepFrom)
+            m_skippingDeepFrom = 0;
         --m_unpushedDepth;
         return;
     }
@@ -247,6 +273,8 @@ void RtfReader::ReadControlWord()
 void RtfReader::ReadControlSymbol(char symbol)
 {
     State& state = m_groups.back();
+    if (m_skippingDeepFrom > 0 && symbol != '\'')
+        return;
     switch (symbol) {
     case '\'': {
         int value = 0;
@@ -271,6 +299,10 @@ void RtfReader::ReadControlSymbol(char symbol)
         AddText('-');
         break;
     case '*':
+        if (m_unpushedDepth > 0) {
+            SkipDeepGroup();
+            break;
+        }
         m_starred = true;
         m_starredFrom = state.destination;
         state.destination = Destination::Skipped; // a destination this reader need not know
@@ -278,7 +310,7 @@ void RtfReader::ReadControlSymbol(char symbol)
     case '\r':
     case '\n':
         if (state.destination == Destination::Body)
-            EndParagraph();
+            InsertSpecial(RTF_PAR, true, 0, state);
         break;
     case '\t':
         if (state.destination == Destination::Body)
@@ -291,7 +323,36 @@ void RtfReader::ReadControlSymbol(char symbol)
 
 void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number)
 {
+    if (m_skippingDeepFrom > 0 && word.id != RTF_BIN)
+        return;
+    // A group past the depth kept shares its parent's state: a destination it begins cannot end
+    // with it, so the group is left out instead, and named.
+    const Destination before = m_groups.back().destination;
+    ActOnWord(word, name, hasNumber, number);
+    if (m_unpushedDepth > 0 && m_groups.back().destination != before) {
+        m_groups.back().destination = before;
+        SkipDeepGroup();
+    }
+}
+
+void RtfReader::SkipDeepGroup()
+{
+    if (m_skippingDeepFrom > 0)
+        return;
+    m_skippingDeepFrom = m_unpushedDepth;
+    if (m_deepGroupsSkipped == SIZE_MAX) {
+        m_deepGroupsSkipped = m_damage.size();
+        m_damage.push_back({ ImportDamage::Kind::GroupsTooDeep, m_tokenAt, 0 });
+    }
+    ++m_damage[m_deepGroupsSkipped].count;
+}
+
+void RtfReader::ActOnWord(const RtfKeyword& word, std::string_view name, bool hasNumber, int number)
+{
     if (word.id == RTF_BIN) {
+        if (number < 0)
+            m_damage.push_back(
+                { ImportDamage::Kind::BinaryLengthNegative, m_tokenAt, uint64_t(-int64_t(number)) });
         ReadBinary(hasNumber ? number : 0);
         return;
     }
@@ -324,6 +385,13 @@ void RtfReader::Act(const RtfKeyword& word, std::string_view name, bool hasNumbe
     if (EnterDestination(word, state))
         return;
     const bool body = state.destination == Destination::Body;
+    const bool endsCell
+        = word.id == RTF_CELL || word.id == RTF_NESTCELL || word.id == RTF_ROW || word.id == RTF_NESTROW;
+    if (body && endsCell && !m_heldFrameText.empty()) {
+        // The held frames' texts belong to the cell's paragraph: read them before the cell ends.
+        ReplayHeldFrameText("\\" + std::string(name) + " ");
+        return;
+    }
     if (body && ActInTable(word.id, number))
         return;
     const bool on = !hasNumber || number != 0;
@@ -342,7 +410,9 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
         if (word.id == RTF_PNTEXT || word.id == RTF_LISTTEXT) {
             state.destination = Destination::ListText;
             m_listText.clear();
-        } else if (word.id != RTF_FIELD && word.id != RTF_FLDRSLT) {
+        } else if (word.id == RTF_FIELD || word.id == RTF_FLDRSLT) {
+            KeepTableAround(state);
+        } else {
             // A field's result is the text it shows; everything else is not body text.
             if (state.destination == Destination::Body)
                 CountTextLeftOut(word.id);
@@ -376,7 +446,7 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
 bool RtfReader::ReadsStarred(int id) const
 {
     // A nested row's definition counts inside a nested table only.
-    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && m_tableDepth >= 2);
+    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && TableDepth() >= 2);
 }
 
 void RtfReader::CountTextLeftOut(int id)
@@ -410,8 +480,25 @@ bool RtfReader::SetCharacterFormat(int id, bool on, int number, State& state)
     case RTF_ULNONE:
         state.underline = false;
         return true;
+    case RTF_V:
+        state.hidden = on;
+        return true;
+    case RTF_CAPS:
+        state.capitals = on;
+        return true;
+    case RTF_SCAPS:
+        state.smallCapitals = on;
+        return true;
+    case RTF_HIGHLIGHT:
+        state.highlight = number;
+        return true;
+    case RTF_CB:
+        state.background = number;
+        return true;
     case RTF_PLAIN:
         state.bold = state.italic = state.underline = state.strike = false;
+        state.hidden = state.capitals = state.smallCapitals = false;
+        state.highlight = state.background = 0;
         state.font = -1;
         state.halfPoints = 0;
         state.colour = 0;
@@ -438,6 +525,17 @@ bool RtfReader::SetParagraphFormat(int id, int number, State& state)
         state.firstIndent = state.leftIndent = state.listLevel = 0;
         state.inList = false;
         state.spaceBefore = state.spaceAfter = 0;
+        state.rightIndent = state.lineSpacing = 0;
+        state.lineSpacingMultiple = false;
+        return true;
+    case RTF_SLMULT:
+        state.lineSpacingMultiple = number != 0;
+        return true;
+    case RTF_RI:
+        state.rightIndent = number;
+        return true;
+    case RTF_SL:
+        state.lineSpacing = number;
         return true;
     case RTF_ILVL:
         state.listLevel = std::max(number, 0);
@@ -487,6 +585,8 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     case RTF_PAR:
         if (body)
             EndParagraph();
+        if (body && !m_heldFrameText.empty())
+            ReplayHeldFrameText(); // the frames anchored to the paragraph follow it
         return true;
     case RTF_LINE:
         if (body)
@@ -507,8 +607,13 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
                 AddText(c);
             m_fallbackToSkip = state.skipAfterUnicode;
         } else if (ansi.empty() && state.destination == Destination::Body) {
-            NoteLackingUnit(unit);
-            m_lackingStandIn = state.skipAfterUnicode; // the same character again, counted once
+            // A pair has one stand-in, its first half's: the second half's is passed over.
+            if (NoteLackingUnit(unit))
+                m_fallbackToSkip = state.skipAfterUnicode;
+            else if (state.skipAfterUnicode == 0)
+                AddText('?'); // no stand-in written: the one the report speaks of
+            else
+                m_lackingStandIn = state.skipAfterUnicode; // the same character again, counted once
         }
         return true; // without a code-page character the stand-in that follows is kept
     }
@@ -548,6 +653,8 @@ bool RtfReader::ReadBinary(long long count)
 void RtfReader::AddText(char c)
 {
     m_groupStart = false;
+    if (m_skippingDeepFrom > 0)
+        return;
     if (m_lackingStandIn > 0)
         --m_lackingStandIn;
     if (m_fallbackToSkip > 0) {
@@ -618,6 +725,30 @@ void RtfReader::FlushRun()
         ColourOf(m_runState.colour), TargetMode(), TargetOut());
     ++m_inserted;
     m_run.clear();
+    CountRunFormatLeftOut();
+}
+
+void RtfReader::CountRunFormatLeftOut()
+{
+    const State& run = m_runState;
+    if (run.hidden)
+        m_losses.AddFormatLeftOut(ImportFormatKind::HiddenText);
+    if (run.highlight != 0 || run.background != 0)
+        m_losses.AddFormatLeftOut(ImportFormatKind::Highlight);
+    if (run.capitals || run.smallCapitals)
+        m_losses.AddFormatLeftOut(ImportFormatKind::Capitals);
+}
+
+void RtfReader::CountParagraphFormatLeftOut()
+{
+    const State& paragraph = m_groups.back();
+    if (paragraph.rightIndent != 0)
+        m_losses.AddFormatLeftOut(ImportFormatKind::RightIndent);
+    // Single spacing is what the engine shows.
+    constexpr int kSingleLine = 240;
+    if (paragraph.lineSpacing != 0
+        && !(paragraph.lineSpacingMultiple && paragraph.lineSpacing == kSingleLine))
+        m_losses.AddFormatLeftOut(ImportFormatKind::LineSpacing);
 }
 
 int RtfReader::ToFlowUnits(int twips)
@@ -625,7 +756,7 @@ int RtfReader::ToFlowUnits(int twips)
     return fileimport::TwipsToFlowUnits(m_flow, twips);
 }
 
-void RtfReader::NoteLackingUnit(int unit)
+bool RtfReader::NoteLackingUnit(int unit)
 {
     const bool high = unit >= 0xD800 && unit <= 0xDBFF;
     const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
@@ -633,13 +764,14 @@ void RtfReader::NoteLackingUnit(int unit)
         m_losses.AddLacking(
             0x10000 + ((uint32_t(m_highSurrogate) - 0xD800) << 10) + (uint32_t(unit) - 0xDC00));
         m_highSurrogate = 0;
-        return;
+        return true;
     }
     SettleHighSurrogate();
     if (high)
         m_highSurrogate = unit;
     else
         m_losses.AddLacking(uint32_t(unit));
+    return false;
 }
 
 void RtfReader::SettleHighSurrogate()

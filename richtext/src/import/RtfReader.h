@@ -21,6 +21,8 @@
 
 #include <win32/GdiTypes.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +48,10 @@ inline bool IsAsciiDigit(char c)
 
 struct RtfKeyword;
 struct RtfTable;
+
+// Deeper groups share their parent's state: real documents stay far below this, and a hostile
+// one cannot make the reader's memory grow with its nesting.
+inline constexpr size_t kMaxRtfGroups = 256;
 
 class RtfReader {
 public:
@@ -114,11 +120,24 @@ private:
         int listLevel = 0; // \ilvl, which counts only for a paragraph in a list
         bool inList = false; // \ls: the paragraph belongs to a list
         int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
+        // Read to be named as not kept: hidden text (\v), capitals (\caps, \scaps), highlight and
+        // background colours; a paragraph's right indent (\ri) and line spacing (\sl).
+        bool hidden = false, capitals = false, smallCapitals = false;
+        int highlight = 0, background = 0;
+        int rightIndent = 0, lineSpacing = 0;
+        bool lineSpacingMultiple = false; // \slmult1: \sl in 240ths of a single line
+        // The paragraph's table depth: 1 for \intbl, N for \itapN, 0 outside tables. A group
+        // gives it back as it closes.
+        int tableDepth = 0;
+        // What \pard resets it to: in a text box's, drawing's, object's or field's text, the
+        // depth where that text stands.
+        int tableDepthOutside = 0;
     };
     struct Font {
         int number = 0;
         int family = 0;
         bool symbol = false;
+        int charset = -1; // \fcharset; -1 when not given
         UINT codePage = 0; // of its character set; 0: the document's
         std::string name;
     };
@@ -131,14 +150,20 @@ private:
         std::string digits; // hexadecimal
     };
 
+    // Appends more of the input to m_input: the text given to Read, then what MoreInput gives;
+    // false at the end.
+    bool Feed();
     bool AtEnd();
     char Next();
     // Where the reader stands, in bytes from the start of the whole input.
-    uint64_t Offset() const { return m_dropped + m_position; }
+    uint64_t Offset() const { return m_dropped + m_position - std::min(m_replayed, m_dropped + m_position); }
     void ReadControl();
     void ReadControlWord();
     void ReadControlSymbol(char symbol);
     void Act(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
+    void ActOnWord(const RtfKeyword& word, std::string_view name, bool hasNumber, int number);
+    // A group past the depth kept that begins a destination is read past with the groups in it.
+    void SkipDeepGroup();
     // The steps of Act for body text, each answering whether the word was its own.
     bool EnterDestination(const RtfKeyword& word, State& state);
     // Counts a footnote, header, footer or annotation of the body the reader reads past.
@@ -161,6 +186,10 @@ private:
     // A byte of the document's code page, \'xx or the second byte of a pair.
     void AddDocumentByte(unsigned char byte);
     void FlushRun();
+    // Names the formatting of the run just inserted, or of the paragraph just formatted, that the
+    // engine does not keep.
+    void CountRunFormatLeftOut();
+    void CountParagraphFormatLeftOut();
     void EndFontEntry();
     void EndParagraph();
     void FormatOpenParagraph();
@@ -182,8 +211,9 @@ private:
     void EnterPictureForm(int id, State& state);
     // Counts a \shppict picture left out that no stand-in kept.
     void SettleShapePicture();
-    // A \u character the code page lacks; the two halves of a surrogate pair count once.
-    void NoteLackingUnit(int unit);
+    // A \u character the code page lacks; the two halves of a surrogate pair count once. True
+    // for the second half of a pair.
+    bool NoteLackingUnit(int unit);
     void SettleHighSurrogate();
     // Whether the open paragraph holds anything the import put in.
     bool ParagraphHasContent() const { return !m_run.empty() || m_inserted != m_insertedAtParagraph; }
@@ -202,12 +232,15 @@ private:
     void** m_out;
     MoreInputSource m_more;
 
+    std::string_view m_source; // of the text given to Read, what is not yet in m_input
     std::string m_input;
     size_t m_position = 0;
     uint64_t m_dropped = 0; // bytes of the input read and let go before m_input
     uint64_t m_tokenAt = 0; // where the character, symbol or word being read starts: damage is met there
     std::vector<State> m_groups;
     int m_unpushedDepth = 0; // groups deeper than the reader keeps, sharing their parent's state
+    int m_skippingDeepFrom = 0; // the unpushed depth of the group being read past, 0 when none
+    size_t m_deepGroupsSkipped = SIZE_MAX; // the damage entry counting them, once there is one
     int m_fallbackToSkip = 0; // characters after \u that stand in for it
     int m_lackingStandIn = 0; // characters after a \u the page lacks, which stand in for it
     RtfCodePage m_codePage;
@@ -248,6 +281,14 @@ private:
     void OpenFrame(bool object, State& state);
     // The text of a text box or drawing object: paragraphs of their own where it is anchored.
     void BeginFrameText(State& state);
+    // A frame's text that begins its paragraph (the frame is anchored to the paragraph): held in
+    // full, to be read once the paragraph ends, and read past now; false for any other.
+    bool HoldFrameText(int id);
+    // Puts the held text into the input where the reader stands, followed by `before`.
+    void ReplayHeldFrameText(std::string_view before = {});
+    std::string m_heldFrameText; // frames' texts to read after their anchor paragraph, as RTF
+    uint64_t m_replayEnd = 0; // where the texts put back end: frames in them are not held again
+    uint64_t m_replayed = 0; // bytes put back into the input, which offsets leave out
     // Before its group closes: a frame's text ends its last paragraph; a frame that gave
     // nothing is counted as left out.
     void CloseFrameGroup();
@@ -280,6 +321,16 @@ private:
     bool InsertTable();
     // Ends the innermost table.
     void FinishTable(bool contentFollows);
+    int TableDepth() const { return m_groups.back().tableDepth; }
+    // A text read where it stands inside the group (a frame's text, a field's result): a
+    // \pard in it keeps the table around it.
+    void KeepTableAround(State& state) { state.tableDepthOutside = state.tableDepth; }
+    // A \trowd that comes before its table's first cell: the table it begins, null when none.
+    RtfTable* OpenTableForDefinition(size_t depth);
+    // Before a nested row's first cell: takes the definition written for the row after its cells.
+    void FindRowDefinitionAhead(RtfTable& table);
+    // Makes the input hold the byte at `at` without letting go of any; false past its end.
+    bool InputHolds(size_t at);
     DWord& Target();
     UNDO_MODE TargetMode();
     void** TargetOut();
@@ -287,7 +338,7 @@ private:
     void** OutFor(const DWord& flow) const { return &flow == &m_flow ? m_out : nullptr; }
 
     std::vector<std::unique_ptr<RtfTable>> m_tables; // the tables being read, outermost first
-    int m_tableDepth = 0; // since the last \pard: 1 for \intbl, N for \itapN, 0 outside tables
+    uint64_t m_lookedAhead = 0; // bytes looked through for nested rows' definitions
     bool m_flatTableOpen = false; // a table nested too deep is being read as text
     uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
     bool m_flatRowEnded = false; // a paragraph before the next content

@@ -1,6 +1,7 @@
 // The RTF reader's shapes (\shp, \shpgrp), drawing objects (\do) and embedded objects (\object).
 // Their properties and data are read past. The text of a text box (\shptxt) or drawing object
-// (\dptxbxtext) is read as paragraphs of their own where it is anchored, and then the \shprslt
+// (\dptxbxtext) is read as paragraphs of their own where it is anchored (one first in its
+// paragraph is anchored to it: its text is held and read after the paragraph), and then the \shprslt
 // after it, which repeats it for readers that take no shapes, is skipped; a shape without text
 // gives its \shprslt. An embedded object gives its \result, picture or text, as if it stood there
 // alone. One that gives nothing (no text, result or picture, kept or counted) is counted as a
@@ -8,7 +9,9 @@
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 
+#include <climits>
 #include <numeric>
+#include <utility>
 
 namespace richtext {
 
@@ -63,15 +66,17 @@ void RtfReader::ActInDrawing(int id, State& state)
         break;
     case RTF_SHPTXT:
     case RTF_DPTXBXTEXT:
-        if (!frame.object)
+        if (!frame.object && !HoldFrameText(id))
             BeginFrameText(state);
         break;
     case RTF_SHPRSLT:
         state.destination = frame.textRead ? Destination::Skipped : Destination::Body;
+        KeepTableAround(state);
         break;
     case RTF_RESULT:
         if (frame.object)
             state.destination = Destination::Body;
+        KeepTableAround(state);
         break;
     default:
         break;
@@ -82,12 +87,60 @@ void RtfReader::BeginFrameText(State& state)
 {
     Frame& frame = m_frames.back();
     state.destination = Destination::Body;
+    KeepTableAround(state);
     frame.textRead = true;
     if (frame.textGroup == 0)
         frame.textGroup = m_groups.size() - 1;
     // The paragraph the box is anchored in ends before the box's text.
     if (ParagraphHasContent())
         EndParagraph();
+}
+
+bool RtfReader::HoldFrameText(int id)
+{
+    // A frame first in its paragraph is anchored to it: its text follows the paragraph's. One
+    // inside a paragraph's text stands where it is (anchored as a character).
+    if (!m_wordFirstInGroup || ParagraphHasContent() || m_dropped + m_position < m_replayEnd)
+        return false;
+    // The text's group, up to the brace that closes it; a group cut short is read as it comes.
+    size_t at = m_position;
+    for (int depth = 0;; ++at) {
+        if (!InputHolds(at))
+            return false;
+        const char c = m_input[at];
+        if (c == '\\') {
+            ++at; // the escaped character, or the first letter of a word
+            if (InputHolds(at + 3) && m_input.compare(at, 3, "bin") == 0 && !IsAsciiLetter(m_input[at + 3])) {
+                size_t digits = at + 3;
+                long long count = 0;
+                while (InputHolds(digits) && IsAsciiDigit(m_input[digits]) && count < INT_MAX)
+                    count = count * 10 + (m_input[digits++] - '0');
+                at = digits + (InputHolds(digits) && m_input[digits] == ' ' ? 1 : 0)
+                    + static_cast<size_t>(count) - 1;
+            }
+        } else if (c == '{') {
+            ++depth;
+        } else if (c == '}' && depth-- == 0) {
+            break;
+        }
+    }
+    const bool shape = id == RTF_SHPTXT;
+    m_heldFrameText += shape ? R"({\shp{\*\shpinst{\shptxt )" : R"({\*\do{\dptxbxtext )";
+    m_heldFrameText.append(m_input, m_position, at - m_position);
+    m_heldFrameText += shape ? "}}}" : "}}";
+    m_position = at; // the group closes as it would have
+    for (Frame& frame : m_frames)
+        frame.textRead = true; // the text is given, and the shapes holding it gave it
+    return true;
+}
+
+void RtfReader::ReplayHeldFrameText(std::string_view before)
+{
+    std::string replay = std::exchange(m_heldFrameText, {});
+    replay += before;
+    m_input.insert(m_position, replay);
+    m_replayEnd = m_dropped + m_position + replay.size();
+    m_replayed += replay.size();
 }
 
 void RtfReader::CloseFrameGroup()

@@ -10,6 +10,7 @@
 // \nesttableprops after its cells) is built the same way into that cell's flow; tables nested
 // deeper than the reader nests are read as text of the deepest cell it keeps, a paragraph a row
 // and a tab between two cells, and counted.
+#include "FileImport.h"
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
@@ -33,6 +34,56 @@ constexpr size_t kMaxTableDepth = 8;
 
 } // namespace
 
+bool RtfRowDefinition::Take(int id, int number, DWord& flow)
+{
+    switch (id) {
+    case RTF_TROWD:
+        cells.clear();
+        nextMerge = nextVerticalMerge = Merge::None;
+        height = 0;
+        header = false;
+        return true;
+    case RTF_TRHDR:
+        header = true;
+        return true;
+    case RTF_CLMGF:
+    case RTF_CLMRG:
+        nextMerge = id == RTF_CLMGF ? Merge::First : Merge::Continued;
+        return true;
+    case RTF_CLVMGF:
+    case RTF_CLVMRG:
+        nextVerticalMerge = id == RTF_CLVMGF ? Merge::First : Merge::Continued;
+        return true;
+    case RTF_CELLX:
+        if (cells.size() < DTable::kMaxCells) {
+            cells.push_back({ fileimport::TwipsToFlowUnits(flow, number), nextMerge, nextVerticalMerge });
+            nextMerge = nextVerticalMerge = Merge::None;
+        }
+        return true;
+    case RTF_TRGAPH:
+        padding = std::max(fileimport::TwipsToFlowUnits(flow, number), 0);
+        return true;
+    case RTF_TRRH:
+        height = fileimport::TwipsToFlowUnits(flow, number == INT_MIN ? INT_MAX : std::abs(number));
+        return true;
+    default:
+        return false;
+    }
+}
+
+RtfTable* RtfReader::OpenTableForDefinition(size_t depth)
+{
+    if (depth == 1) {
+        m_tables.push_back(std::make_unique<RtfTable>(m_flow));
+        return m_tables.back().get();
+    }
+    // A nested table goes into the cell that holds it, which the definition opens.
+    if (depth > kMaxTableDepth || !OpenCellsTo(depth - 1) || m_tables.size() != depth - 1)
+        return nullptr;
+    m_tables.push_back(std::make_unique<RtfTable>(*m_tables.back()->cell));
+    return m_tables.back().get();
+}
+
 size_t RtfReader::RowWordDepth(int id) const
 {
     // \cell and \row end the outermost table's; the nested forms and a nested table's row
@@ -40,7 +91,7 @@ size_t RtfReader::RowWordDepth(int id) const
     const bool nested = id == RTF_NESTCELL || id == RTF_NESTROW;
     const size_t depth = id == RTF_CELL || id == RTF_ROW
         ? 1
-        : std::max<size_t>(static_cast<size_t>(m_tableDepth), nested ? 2 : 1);
+        : std::max<size_t>(static_cast<size_t>(TableDepth()), nested ? 2 : 1);
     return depth <= kMaxTableDepth ? depth : 0;
 }
 
@@ -51,57 +102,40 @@ bool RtfReader::ActInTable(int id, int number)
         table = m_tables[depth - 1].get();
     switch (id) {
     case RTF_INTBL:
-        m_tableDepth = std::max(m_tableDepth, 1);
+        m_groups.back().tableDepth = std::max(TableDepth(), 1);
         return true;
     case RTF_ITAP:
-        m_tableDepth = std::max(number, 0);
+        m_groups.back().tableDepth = std::max(number, 0);
         return true;
     case RTF_PARD:
-        m_tableDepth = 0;
+        // Inside a text box's or a field's text the table around it stays.
+        m_groups.back().tableDepth = m_groups.back().tableDepthOutside;
         return false; // the paragraph's other properties are reset as well
     case RTF_NONESTTABLES:
         m_groups.back().destination = Destination::Skipped; // for readers that take no nested tables
         return true;
     case RTF_TROWD:
-        // The outermost table begins with its first row definition; a nested one with its cells.
-        if (!table && m_tables.empty() && RowWordDepth(id) == 1) {
-            m_tables.push_back(std::make_unique<RtfTable>(m_flow));
-            table = m_tables.back().get();
-        }
-        if (table) {
-            table->definitions.clear();
-            table->nextMerge = table->nextVerticalMerge = RtfTable::Merge::None;
-            table->rowHeight = 0;
+        // The outermost table begins with its first row definition; a nested one with its cells,
+        // or with a definition its writer puts before them.
+        if (!table && RowWordDepth(id) == m_tables.size() + 1)
+            table = OpenTableForDefinition(RowWordDepth(id));
+        if (table)
             table->inRowDefinition = true;
-        }
-        return true;
+        [[fallthrough]];
     case RTF_CLMGF:
     case RTF_CLMRG:
-        if (table)
-            table->nextMerge = id == RTF_CLMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
-        return true;
     case RTF_CLVMGF:
     case RTF_CLVMRG:
-        if (table)
-            table->nextVerticalMerge = id == RTF_CLVMGF ? RtfTable::Merge::First : RtfTable::Merge::Continued;
-        return true;
     case RTF_CELLX:
-        if (table && table->definitions.size() < DTable::kMaxCells) {
-            table->definitions.push_back({ ToFlowUnits(number), table->nextMerge, table->nextVerticalMerge });
-            table->nextMerge = table->nextVerticalMerge = RtfTable::Merge::None;
-        }
-        return true;
     case RTF_TRGAPH:
-        if (table)
-            table->padding = std::max(ToFlowUnits(number), 0);
-        return true;
     case RTF_TRRH:
+    case RTF_TRHDR:
         if (table)
-            table->rowHeight = ToFlowUnits(number == INT_MIN ? INT_MAX : std::abs(number));
+            table->row.Take(id, number, m_flow);
         return true;
     case RTF_CELL:
     case RTF_NESTCELL:
-        if (id == RTF_NESTCELL && m_tableDepth == 0 && (m_tables.empty() || !m_tables[0]->cellOpen))
+        if (id == RTF_NESTCELL && TableDepth() == 0 && (m_tables.empty() || !m_tables[0]->cellOpen))
             return true; // outside any table
         if (const size_t depth = RowWordDepth(id))
             EndCell(depth);
@@ -122,14 +156,14 @@ bool RtfReader::ActInTable(int id, int number)
 
 void RtfReader::EnterContent()
 {
-    if (m_openingCell || (m_tables.empty() && m_tableDepth == 0))
+    if (m_openingCell || (m_tables.empty() && TableDepth() == 0))
         return; // outside tables
-    if (!m_tables.empty() && m_tables.back()->cell && static_cast<size_t>(m_tableDepth) <= m_tables.size()
+    if (!m_tables.empty() && m_tables.back()->cell && static_cast<size_t>(TableDepth()) <= m_tables.size()
         && !m_flatTableOpen)
         return; // in the cell being read, as most content is
     // An open cell takes everything up to its \cell, whatever the paragraph says, and so does a
     // row being defined.
-    size_t depth = std::min(static_cast<size_t>(m_tableDepth), kMaxTableDepth);
+    size_t depth = std::min(static_cast<size_t>(TableDepth()), kMaxTableDepth);
     for (size_t i = depth; i < m_tables.size(); ++i) {
         if (m_tables[i]->cellOpen || m_tables[i]->inRowDefinition)
             depth = i + 1;
@@ -137,7 +171,7 @@ void RtfReader::EnterContent()
     while (m_tables.size() > depth)
         FinishTable(true);
     const bool opened = depth > 0 && OpenCellsTo(depth);
-    const bool tooDeep = static_cast<size_t>(m_tableDepth) > kMaxTableDepth;
+    const bool tooDeep = static_cast<size_t>(TableDepth()) > kMaxTableDepth;
     if (!tooDeep && m_flatTableOpen) {
         // What follows a table read as text in its cell begins a paragraph of its own.
         m_flatTableOpen = m_flatRowEnded = false;
@@ -181,20 +215,25 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
 {
     FlushRun(); // what was read before goes where it was going
     if (!table.rowOpen) {
+        // A nested row's definition comes after its cells as word processors write it.
+        if (&table != m_tables.front().get())
+            FindRowDefinitionAhead(table);
         table.builder.AddRow();
-        for (const RtfTable::CellDefinition& definition : table.definitions)
+        for (const RtfTable::CellDefinition& definition : table.row.cells)
             table.builder.AddColumn(definition.rightEdge);
         table.rowOpen = true;
+        if (table.row.header)
+            m_losses.AddFormatLeftOut(ImportFormatKind::HeaderRow);
         table.nextCell = 0;
         table.mergeHead = nullptr;
-        // Edges out of order say nothing of where cells stand: such a row is read cell after
-        // cell, and so is a nested row, whose definition follows its cells.
-        table.edgesInOrder = std::adjacent_find(table.definitions.begin(), table.definitions.end(),
+        // Edges out of order say nothing of where cells stand: such a row is read cell after cell.
+        const auto& cells = table.row.cells;
+        table.edgesInOrder = std::adjacent_find(cells.begin(), cells.end(),
                                  [](const auto& a, const auto& b) { return a.rightEdge >= b.rightEdge; })
-                == table.definitions.end()
-            && (table.definitions.empty() || table.definitions.front().rightEdge > 0);
+                == cells.end()
+            && (cells.empty() || cells.front().rightEdge > 0);
     }
-    const auto& definitions = table.definitions;
+    const auto& definitions = table.row.cells;
     const size_t at = table.nextCell;
     const bool defined = at < definitions.size();
     const RtfTable::Merge merge = defined ? definitions[at].merge : RtfTable::Merge::None;
@@ -213,8 +252,8 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
             && definitions[last + 1].merge == RtfTable::Merge::Continued)
             ++last;
         table.cell = defined && table.edgesInOrder
-            ? table.builder.AddCellAt(leftEdge, definitions[last].rightEdge, table.rowHeight)
-            : table.builder.AddCell(0, table.rowHeight, static_cast<int>(last - at), 0);
+            ? table.builder.AddCellAt(leftEdge, definitions[last].rightEdge, table.row.height)
+            : table.builder.AddCell(0, table.row.height, static_cast<int>(last - at), 0);
         table.mergeHead = merge == RtfTable::Merge::First ? table.cell : nullptr;
     }
     table.cellOpen = true;
@@ -278,8 +317,8 @@ void RtfReader::EndCell(size_t depth)
         // An empty cell past the row's defined ones stands for nothing: LibreOffice ends a row
         // whose cell holds a nested table with a \cell too many.
         const RtfTable& table = *m_tables[depth - 1];
-        if (!table.cellOpen && table.rowOpen && !table.definitions.empty()
-            && table.nextCell >= table.definitions.size())
+        if (!table.cellOpen && table.rowOpen && !table.row.cells.empty()
+            && table.nextCell >= table.row.cells.size())
             return;
     }
     if (m_tables.size() < depth || !m_tables[depth - 1]->cellOpen) {
@@ -326,8 +365,8 @@ bool RtfReader::InsertTable()
         delete table; // a row definition without content
         return false;
     }
-    if (built.padding > 0)
-        table->SetCellPadding(built.padding);
+    if (built.row.padding > 0)
+        table->SetCellPadding(built.row.padding);
     InsertWaitingMark(); // the table stands in the paragraph a \par before it began
     DWord& holder = built.holder;
     if (!holder.InsertPiece(table, ModeFor(holder), OutFor(holder))) {

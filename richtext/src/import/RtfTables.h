@@ -13,13 +13,8 @@ class DHardBreak;
 
 namespace richtext {
 
-struct RtfTable {
-    explicit RtfTable(DWord& holder)
-        : builder(&holder)
-        , holder(holder)
-    {
-    }
-
+// A row's definition: its cells' right edges and merges, its height, the padding of its cells.
+struct RtfRowDefinition {
     // How a cell of the row definition takes part in a merge.
     enum class Merge { None, First, Continued };
     struct CellDefinition {
@@ -28,13 +23,31 @@ struct RtfTable {
         Merge verticalMerge = Merge::None; // with the cell above or below it
     };
 
-    DTableBuilder builder;
-    DWord& holder;
-    std::vector<CellDefinition> definitions; // \cellx of the current row definition
+    // Takes a row-definition word (\trowd, \cellx, the merges, \trrh, \trgaph, \trhdr) with its number
+    // in twips, measured for `flow`; false for any other word.
+    bool Take(int id, int number, DWord& flow);
+
+    std::vector<CellDefinition> cells; // \cellx of the row
     Merge nextMerge = Merge::None; // for the \cellx that follows
     Merge nextVerticalMerge = Merge::None;
-    int rowHeight = 0; // flow units; 0 automatic
+    int height = 0; // flow units; 0 automatic
+    bool header = false; // \trhdr: a header row, read as a body row and named
     int padding = 0; // \trgaph, half the room between two cells' text: flow units around each cell's
+};
+
+struct RtfTable {
+    explicit RtfTable(DWord& holder)
+        : builder(&holder)
+        , holder(holder)
+    {
+    }
+
+    using Merge = RtfRowDefinition::Merge;
+    using CellDefinition = RtfRowDefinition::CellDefinition;
+
+    DTableBuilder builder;
+    DWord& holder;
+    RtfRowDefinition row; // of the current row
     bool inRowDefinition = false; // from \trowd to \row: content belongs to the row even without \intbl
     bool rowOpen = false; // the builder has the row that cells go to
     bool edgesInOrder = true; // the row's edges rise from left to right: cells stand between them

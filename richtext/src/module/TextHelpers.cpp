@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 int Sign(int value)
 {
@@ -83,7 +85,18 @@ std::string LoadEngineString(UINT id, int size)
 {
     if (size <= 0)
         return {};
-    std::string text = g_module.Text(id);
+    // The engine's own strings never change while it is loaded, and every editing call asks for
+    // its action's name (an import, once per piece it inserts): each is loaded once.
+    static std::mutex guard;
+    static std::unordered_map<UINT, std::string> loaded;
+    std::string text;
+    {
+        const std::lock_guard lock(guard);
+        auto found = loaded.find(id);
+        if (found == loaded.end())
+            found = loaded.emplace(id, g_module.Text(id)).first;
+        text = found->second;
+    }
     text.resize(std::min(text.size(), static_cast<size_t>(size - 1)));
     return text;
 }

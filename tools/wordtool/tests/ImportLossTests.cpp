@@ -182,8 +182,8 @@ TEST_F(ImportLoss, CharactersTheCodePageLacksAreCountedAndNamed)
             "wordtool: t.txt: 4 characters the code page lacks, stored as \"?\" or the document's stand-in: "
             "U+65E5 "
             "U+672C U+1F600\n" },
-        // RTF keeps the stand-in it gives; a surrogate pair is one character.
-        { "r.rtf", "{\\rtf1 a\\u26085?b\\uc2\\u-10179??\\u-8704??c}", "a?b????c\n",
+        // RTF keeps the stand-in it gives; a surrogate pair is one character with one stand-in.
+        { "r.rtf", "{\\rtf1 a\\u26085?b\\uc2\\u-10179??\\u-8704??c}", "a?b??c\n",
             "wordtool: r.rtf: 2 characters the code page lacks, stored as \"?\" or the document's stand-in: "
             "U+65E5 "
             "U+1F600\n" },

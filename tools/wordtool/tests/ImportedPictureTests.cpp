@@ -22,7 +22,9 @@ protected:
     testkit::Picture Render(const std::string& fixture, int width, const std::string& name)
     {
         const std::string input = std::string(HOST_TEST_DATA_DIR) + "/" + fixture;
-        EXPECT_EQ(RunTool("wordtool", { "import", input, name + ".wdc" }, m_folder).status, 0);
+        // 3: formatting the engine does not keep is named (LibreOffice's 1.15 line spacing).
+        const int imported = RunTool("wordtool", { "import", input, name + ".wdc" }, m_folder).status;
+        EXPECT_TRUE(imported == 0 || imported == 3) << imported;
         const auto run = RunTool("wordtool",
             { "render", name + ".wdc", "--width", std::to_string(width), name + ".png" }, m_folder);
         EXPECT_EQ(run.status, 0) << run.err;
