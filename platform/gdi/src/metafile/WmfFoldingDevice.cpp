@@ -13,6 +13,7 @@
 #include "TextContext.h"
 #include "TextRaster.h"
 
+#include <win32/CodePages.h>
 #include <win32/GdiBitmaps.h>
 #include <win32/GdiDraw.h>
 #include <win32/GdiMetafiles.h>
@@ -316,8 +317,47 @@ bool WmfFoldingDevice::SetDIBitsToDevice(
         != 0;
 }
 
+namespace {
+
+// The character sets wide text may be written in when the font's own page lacks some of it.
+constexpr BYTE kWideTextCharsets[] = { ANSI_CHARSET, EASTEUROPE_CHARSET, RUSSIAN_CHARSET, GREEK_CHARSET,
+    TURKISH_CHARSET, HEBREW_CHARSET, ARABIC_CHARSET, BALTIC_CHARSET, VIETNAMESE_CHARSET, THAI_CHARSET,
+    SHIFTJIS_CHARSET, GB2312_CHARSET, HANGUL_CHARSET, CHINESEBIG5_CHARSET };
+
+struct WideTextBytes {
+    std::optional<BYTE> charSet; // none: the font's own
+    NarrowedText text;
+    std::u16string lacking;
+};
+
+// The form's text records hold bytes: wide text goes into the page of the font's character set
+// when that holds it all, else into the first set that does, else the one that holds the most;
+// what none holds is written as '?' and named. A symbol face's characters are bytes already.
+WideTextBytes NarrowWideText(std::u16string_view units, ByteEncoding own, const INT* advances)
+{
+    WideTextBytes best { std::nullopt, NarrowText(units, own, advances, nullptr), {} };
+    if (own.kind != CharEncoding::CodePage)
+        return best;
+    best.text = NarrowText(units, own, advances, &best.lacking);
+    for (const BYTE charSet : kWideTextCharsets) {
+        if (best.lacking.empty())
+            break;
+        // A set read in the ANSI page holds what ANSI_CHARSET, tried before it, holds.
+        const UINT page = CodePageOfCharset(charSet);
+        if (page == own.codePage || (charSet != ANSI_CHARSET && page == GetACP()))
+            continue;
+        WideTextBytes tried { charSet, {}, {} };
+        tried.text = NarrowText(units, { CharEncoding::CodePage, page }, advances, &tried.lacking);
+        if (tried.lacking.size() < best.lacking.size())
+            best = std::move(tried);
+    }
+    return best;
+}
+
+} // namespace
+
 bool WmfFoldingDevice::OutputText(
-    DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+    DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text, const INT* dx)
 {
     if (!SyncText(dc))
         return false;
@@ -336,16 +376,30 @@ bool WmfFoldingDevice::OutputText(
     if (dx) {
         double logical = 0;
         LONG previous = 0;
-        spacing.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i) {
+        spacing.resize(text.Size());
+        for (size_t i = 0; i < text.Size(); ++i) {
             logical += dx[i];
             const LONG next = OutLengthX(ctx->ToDeviceX(logical));
             spacing[i] = next - previous;
             previous = next;
         }
     }
+    std::string_view bytes = text.bytes;
+    WideTextBytes narrowed;
+    if (text.wide) {
+        narrowed = NarrowWideText(text.units, ctx->Font().Encoding(), dx ? spacing.data() : nullptr);
+        if (narrowed.charSet)
+            SelectObject(m_recording, FontFor(dc, narrowed.charSet));
+        for (char16_t ch : narrowed.lacking) {
+            if (m_lostCharacters.find(ch) == std::u16string::npos)
+                m_lostCharacters.push_back(ch);
+        }
+        bytes = narrowed.text.bytes;
+        if (dx)
+            spacing = std::move(narrowed.text.advances);
+    }
     const bool drawn = ExtTextOutA(m_recording, origin.x, origin.y, options, box ? &*box : nullptr,
-        text.data(), static_cast<UINT>(text.size()), dx ? spacing.data() : nullptr);
+        bytes.data(), static_cast<UINT>(bytes.size()), dx ? spacing.data() : nullptr);
     // The current position moves as the raster device moves it.
     if (const DCState& state = dc.State(); state.textAlign & TA_UPDATECP) {
         const POINT reference = dc.Map().ToDevice(state.currentPos);
