@@ -8,8 +8,10 @@
 #include "FigurePolygons.h"
 #include "Geometry.h"
 #include "MetafileBitmaps.h"
+#include "Pen.h"
 #include "RegionObject.h"
 #include "Rop.h"
+#include "Stroke.h"
 #include "TextContext.h"
 #include "TextRaster.h"
 
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace gdi {
 
@@ -63,18 +66,79 @@ bool WmfFoldingDevice::FillWith(const BrushArgument& brush, std::span<const RECT
     return drawn;
 }
 
+namespace {
+
+bool UserStyled(const DeviceContext& dc)
+{
+    return !dc.SelectedPen().UserStyle().empty() && !dc.SelectedPen().IsNull();
+}
+
+// Figures the form cannot draw as they are drawn become polygons: under a turned or sheared
+// transform, and outlined with a user-styled pen, whose dashes go one by one.
+bool DrawsAsPolygons(const DeviceContext& dc)
+{
+    return !dc.Map().world.IsAxisAligned() || UserStyled(dc);
+}
+
+} // namespace
+
 bool WmfFoldingDevice::FigurePolygon(DeviceContext& dc, std::span<const POINT> logical, bool closed)
 {
     const std::vector<POINT> points = MapAll(dc, logical);
     const int count = static_cast<int>(points.size());
-    return closed ? ::Polygon(m_recording, points.data(), count)
-                  : ::Polyline(m_recording, points.data(), count);
+    if (!UserStyled(dc))
+        return closed ? ::Polygon(m_recording, points.data(), count)
+                      : ::Polyline(m_recording, points.data(), count);
+    bool drawn = true;
+    if (closed) {
+        const ScopedSelect noPen(m_recording, GetStockObject(NULL_PEN));
+        drawn = ::Polygon(m_recording, points.data(), count) != FALSE;
+    }
+    return UserStyledOutline(dc, logical, closed) && drawn;
+}
+
+// The form's pens have no user style: each dash is drawn as a line of its own in the solid pen
+// PenFor gives, laid out as the raster device lays them.
+bool WmfFoldingDevice::UserStyledOutline(DeviceContext& dc, std::span<const POINT> logical, bool closed)
+{
+    const Pen& pen = dc.SelectedPen();
+    std::vector<POINT> device(logical.size());
+    std::transform(
+        logical.begin(), logical.end(), device.begin(), [&](POINT p) { return dc.Map().ToDevice(p); });
+    if (closed && !device.empty())
+        device.push_back(device.front());
+    bool drawn = true;
+    // A wide line of the form has round ends, half its width past each end of a dash: the dashes
+    // are laid out that much shorter, so that they cover what the raster device's flat ones do.
+    const LONG width = PenDeviceWidth(dc.Map(), pen);
+    std::vector<double> dashes = UserDashes(pen, width);
+    const double cap = width > 1 && dashes.size() % 2 == 0 ? width / 2.0 : 0;
+    for (size_t i = 0; cap > 0 && i + 1 < dashes.size(); i += 2) {
+        const double shortening = std::min(dashes[i], 2 * cap);
+        dashes[i] -= shortening;
+        dashes[i + 1] += shortening;
+    }
+    const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
+    // The path starts half a width before the first dash, in the gap before it.
+    constexpr LONG kFar = 1 << 29;
+    const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, cap > 0 ? period - cap : 0)
+                          .value_or(std::vector<std::vector<POINT>> { device });
+    for (const std::vector<POINT>& run : runs) {
+        std::vector<POINT> out(run.size());
+        std::transform(run.begin(), run.end(), out.begin(), [&](POINT p) { return Out(p); });
+        drawn = ::Polyline(m_recording, out.data(), static_cast<int>(out.size())) && drawn;
+    }
+    return drawn;
 }
 
 bool WmfFoldingDevice::LineTo(DeviceContext& dc, POINT to)
 {
     if (!Sync(dc))
         return false;
+    if (UserStyled(dc)) {
+        const POINT line[] = { dc.State().currentPos, to };
+        return UserStyledOutline(dc, line, false);
+    }
     SyncPosition(dc);
     const POINT at = Map(dc, to);
     return ::LineTo(m_recording, at.x, at.y);
@@ -113,14 +177,26 @@ bool WmfFoldingDevice::PolyPolygon(
     if (!Sync(dc))
         return false;
     const std::vector<POINT> mapped = MapAll(dc, points);
-    return ::PolyPolygon(m_recording, mapped.data(), counts.data(), static_cast<int>(counts.size()));
+    if (!UserStyled(dc))
+        return ::PolyPolygon(m_recording, mapped.data(), counts.data(), static_cast<int>(counts.size()));
+    bool drawn = false;
+    {
+        const ScopedSelect noPen(m_recording, GetStockObject(NULL_PEN));
+        drawn = ::PolyPolygon(m_recording, mapped.data(), counts.data(), static_cast<int>(counts.size()));
+    }
+    size_t first = 0;
+    for (INT count : counts) {
+        drawn = UserStyledOutline(dc, points.subspan(first, static_cast<size_t>(count)), true) && drawn;
+        first += static_cast<size_t>(count);
+    }
+    return drawn;
 }
 
 bool WmfFoldingDevice::Rectangle(DeviceContext& dc, const RECT& box)
 {
     if (!Sync(dc))
         return false;
-    if (!dc.Map().world.IsAxisAligned()) {
+    if (DrawsAsPolygons(dc)) {
         const POINT corners[] = { { box.left, box.top }, { box.right, box.top }, { box.right, box.bottom },
             { box.left, box.bottom } };
         return FigurePolygon(dc, corners, true);
@@ -133,7 +209,7 @@ bool WmfFoldingDevice::RoundRect(DeviceContext& dc, const RECT& box, SIZE corner
 {
     if (!Sync(dc))
         return false;
-    if (!dc.Map().world.IsAxisAligned())
+    if (DrawsAsPolygons(dc))
         return FigurePolygon(dc, RoundRectPolygon(box, corner, FigureDetail(dc.Map())), true);
     const RECT out = MapRect(dc, box);
     return ::RoundRect(m_recording, out.left, out.top, out.right, out.bottom,
@@ -144,7 +220,7 @@ bool WmfFoldingDevice::Ellipse(DeviceContext& dc, const RECT& box)
 {
     if (!Sync(dc))
         return false;
-    if (!dc.Map().world.IsAxisAligned())
+    if (DrawsAsPolygons(dc))
         return FigurePolygon(dc, EllipsePolygon(box, FigureDetail(dc.Map())), true);
     const RECT out = MapRect(dc, box);
     return ::Ellipse(m_recording, out.left, out.top, out.right, out.bottom);
@@ -155,7 +231,7 @@ bool WmfFoldingDevice::ArcFigure(DeviceContext& dc, ArcKind kind, const RECT& bo
     if (!Sync(dc))
         return false;
     const bool clockwise = dc.State().arcDirection == AD_CLOCKWISE;
-    if (!dc.Map().world.IsAxisAligned())
+    if (DrawsAsPolygons(dc))
         return FigurePolygon(
             dc, ArcPolygon(kind, box, start, end, clockwise, FigureDetail(dc.Map())), kind != ArcKind::Arc);
     // The form draws arcs counterclockwise only: a clockwise one is the same arc from its end.

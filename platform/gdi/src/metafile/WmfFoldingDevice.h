@@ -113,6 +113,8 @@ private:
     // Logical points mapped and drawn as a polygon (closed) or a polyline: lines, and the
     // figures the raster device draws as polygons under a turned transform.
     bool FigurePolygon(DeviceContext& dc, std::span<const POINT> logical, bool closed);
+    // The dashes of a user-styled pen along logical points, each a line of its own.
+    bool UserStyledOutline(DeviceContext& dc, std::span<const POINT> logical, bool closed);
     // Fills device rectangles with a brush argument.
     bool FillWith(const BrushArgument& brush, std::span<const RECT> device);
 

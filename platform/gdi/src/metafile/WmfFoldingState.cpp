@@ -150,7 +150,9 @@ HGDIOBJ WmfFoldingDevice::PenFor(const DeviceContext& dc)
     const LONG width = std::max<LONG>(1, OutLengthX(PenDeviceWidth(dc.Map(), pen)));
     if (width == pen.Width() && pen.Kind() == kernel::HandleKind::Pen)
         return pen.Handle();
-    const LOGPEN form { pen.LineStyle(), { width, 0 }, pen.Color() };
+    // A user style's dashes are drawn one by one in the solid pen (UserStyledOutline).
+    const UINT style = pen.UserStyle().empty() ? pen.LineStyle() : PS_SOLID;
+    const LOGPEN form { style, { width, 0 }, pen.Color() };
     const HGDIOBJ copy = ScaledCopy(&pen, { width, 0, 0, 0 }, [&] { return CreatePenIndirect(&form); });
     return copy ? copy : pen.Handle();
 }
