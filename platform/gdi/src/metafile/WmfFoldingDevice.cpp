@@ -411,10 +411,9 @@ struct WideTextBytes {
 // what none holds is written as '?' and named. A symbol face's characters are bytes already.
 WideTextBytes NarrowWideText(std::u16string_view units, ByteEncoding own, const INT* advances)
 {
-    WideTextBytes best { std::nullopt, NarrowText(units, own, advances, nullptr), {} };
-    if (own.kind != CharEncoding::CodePage)
-        return best;
-    best.text = NarrowText(units, own, advances, &best.lacking);
+    const bool symbol = own.kind != CharEncoding::CodePage;
+    WideTextBytes best;
+    best.text = NarrowText(units, own, advances, symbol ? nullptr : &best.lacking);
     for (const BYTE charSet : kWideTextCharsets) {
         if (best.lacking.empty())
             break;

@@ -26,7 +26,8 @@ int Pen::GetObjectData(int cb, void* buffer) const
             return size;
         const int n = CopyObjectRecord(record, cb, buffer, fixed);
         const int entries = std::clamp(cb - fixed, 0, size - fixed);
-        std::memcpy(static_cast<BYTE*>(buffer) + fixed, m_userStyle.data(), static_cast<size_t>(entries));
+        if (entries > 0)
+            std::memcpy(static_cast<BYTE*>(buffer) + fixed, m_userStyle.data(), static_cast<size_t>(entries));
         return n + entries;
     }
     return CopyObjectRecord(LOGPEN { m_style, { m_width, 0 }, m_color }, cb, buffer);
