@@ -3,6 +3,7 @@
 #pragma once
 
 #include <metagfx32/MetafileBytes.h>
+#include <pravane/gdi/MetafileConversion.h>
 #include <win32/Gdi.h>
 
 #include <cstddef>
@@ -18,6 +19,8 @@ struct MetafileInput {
     std::optional<gdi::PlaceableHeader> placeable;
     HMETAFILE wmf = nullptr; // one of the two
     HENHMETAFILE emf = nullptr;
+    // What the Windows form made from the enhanced one could not carry.
+    gdi::WindowsFormLosses losses;
 
     MetafileInput() = default;
     MetafileInput(const MetafileInput&) = delete;

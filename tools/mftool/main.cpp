@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -49,10 +50,16 @@ constexpr char kUsage[]
       "or bulge) into a PNG N pixels wide (800 unless given) or into a Windows metafile with a\n"
       "placeable header; --gray draws it in grays.\n"
       "import: records IN again with its shapes and text as polygons, ready to be warped, into a\n"
-      "Windows metafile with IN's placeable box; prints what it met that it could not convert.\n"
+      "Windows metafile with IN's placeable box; prints what it met that it could not convert,\n"
+      "with status 3 when it left clipping out.\n"
+      "Text an enhanced metafile holds in characters no character set of a Windows metafile holds\n"
+      "is written as '?' where convert, warp and import make it one; they name the characters on\n"
+      "standard error, with status 3.\n"
       "A metafile larger than 64 MiB is refused.\n";
 
 constexpr int kDefaultWidth = 800;
+// The exit status of a command that wrote its output without something it names.
+constexpr int kSomethingLeftOut = 3;
 constexpr int kMaxSide = 16384;
 
 bool EndsWith(const std::string& text, const char* tail)
@@ -200,14 +207,33 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
         return input.emf != nullptr;
     }
     if (!toEnhanced && !input.wmf) {
-        const UINT size = GetWinMetaFileBits(input.emf, 0, nullptr, MM_ANISOTROPIC, nullptr);
-        std::vector<BYTE> bytes(size);
-        if (size == 0 || GetWinMetaFileBits(input.emf, size, bytes.data(), MM_ANISOTROPIC, nullptr) != size)
+        const std::vector<BYTE> bytes = gdi::WindowsMetafileOf(input.emf, MM_ANISOTROPIC, input.losses);
+        if (bytes.empty())
             return false;
-        input.wmf = SetMetaFileBitsEx(size, bytes.data());
+        input.wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
         return input.wmf != nullptr;
     }
     return true;
+}
+
+// `status` when the command failed or the Windows form carried everything; else names on
+// standard error what it could not carry, and 3.
+int SaidWhatWasLost(
+    tools::CommandLine& cli, const std::string& out, const mftool::MetafileInput& input, int status)
+{
+    if (status != 0 || input.losses.characters.empty())
+        return status;
+    std::string named;
+    for (char16_t ch : input.losses.characters) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+        named += (named.empty() ? "" : " ") + std::string(code);
+    }
+    cli.Fail(out
+        + ": no character set of a Windows metafile holds these characters of the text, written "
+          "as '?': "
+        + named);
+    return kSomethingLeftOut;
 }
 
 // Where a Windows metafile file places its picture: a box in 1/`perInch` inch, and the picture's
@@ -271,9 +297,10 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
     if (toEnhanced)
         return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
     if (plain)
-        return WriteMetafile(
-            cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, nullptr) != FALSE; });
-    return WritePlaceable(cli, out, input->wmf, PlacementOf(*input));
+        return SaidWhatWasLost(cli, out, *input, WriteMetafile(cli, out, [&](HFILE file) {
+            return WriteWMF(file, input->wmf, nullptr) != FALSE;
+        }));
+    return SaidWhatWasLost(cli, out, *input, WritePlaceable(cli, out, input->wmf, PlacementOf(*input)));
 }
 
 int Sample(tools::CommandLine& cli, const std::string& out)
@@ -365,7 +392,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
             return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
         if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
             return cli.Fail(why);
-        return 0;
+        return SaidWhatWasLost(cli, out, *input, 0);
     }
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
@@ -385,7 +412,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const int status
         = WritePlaceable(cli, out, warped, { { 0, 0, width, height }, kPixelsPerInch, kPixelsPerInch });
     DeleteMetaFile(warped);
-    return status;
+    return SaidWhatWasLost(cli, out, *input, status);
 }
 
 int Import(tools::CommandLine& cli, const std::string& in, const std::string& out)
@@ -416,7 +443,8 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     // The report is part of the result: when it cannot be written, neither is the picture.
     if (const int status = cli.Finish(0))
         return status;
-    return WritePlaceable(cli, out, input->wmf, placement);
+    const int status = SaidWhatWasLost(cli, out, *input, WritePlaceable(cli, out, input->wmf, placement));
+    return status == 0 && (found & IMF_CLIPPING) ? kSomethingLeftOut : status;
 }
 
 } // namespace

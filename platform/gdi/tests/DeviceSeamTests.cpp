@@ -149,10 +149,10 @@ public:
         return Log(
             "SetDIBitsToDevice " + Text(d) + " " + std::to_string(start) + "+" + std::to_string(lines));
     }
-    bool OutputText(
-        gdi::DeviceContext&, POINT at, UINT, const RECT* rect, std::string_view text, const INT*) override
+    bool OutputText(gdi::DeviceContext&, POINT at, UINT, const RECT* rect, const gdi::TextString& text,
+        const INT*) override
     {
-        return Log("Text " + Text(at) + " " + std::string(text) + (rect ? " " + Text(*rect) : ""));
+        return Log("Text " + Text(at) + " " + std::string(text.bytes) + (rect ? " " + Text(*rect) : ""));
     }
     void MnemonicUnderline(gdi::DeviceContext&, POINT from, POINT to, int, const RECT*) override
     {

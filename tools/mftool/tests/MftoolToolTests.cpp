@@ -179,8 +179,10 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     EXPECT_NE(run.out.find("placeable: box 0 0 21167 15875, 2540 units per inch"), std::string::npos)
         << run.out;
 
+    // The sample's clip is left out, which the status says.
     run = RunTool("mftool", { "import", "s.wmf", "i.wmf" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.status, 3) << run.err;
+    EXPECT_NE(run.out.find("clipping and regions left out"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("text drawn as glyph polygons"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("bitmaps copied unchanged"), std::string::npos) << run.out;
     // What it met is the report of the import: lost on the way out, the import fails.
@@ -191,6 +193,37 @@ TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
     run = RunTool("mftool", { "info", "i.wmf" }, m_folder);
     EXPECT_EQ(run.out.find("TEXTOUT"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("ELLIPSE"), std::string::npos) << run.out;
+}
+
+// Wide text made a Windows metafile goes into a font whose character set holds it; what no set
+// holds is written as '?' and named, status 3, the file written all the same.
+TEST_F(MftoolTest, WideTextConvertedKeepsItsLettersOrNamesThem)
+{
+    struct Case {
+        const char16_t* text;
+        int status;
+        const char* bytes; // the text as the Windows metafile holds it
+        const char* says;
+    };
+    const Case cases[] = {
+        { u"Αλφάβητο", 0, "\xC1\xEB\xF6\xDC\xE2\xE7\xF4\xEF", "" },
+        { u"Привет", 0, "\xCF\xF0\xE8\xE2\xE5\xF2", "" },
+        { u"Жא", 3, "\xC6?",
+            "mftool: w.wmf: no character set of a Windows metafile holds these characters "
+            "of the text, written as '?': U+05D0\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        HDC recorder = CreateEnhMetaFileA(nullptr, (m_folder / "t.emf").c_str(), nullptr, nullptr);
+        ASSERT_TRUE(recorder);
+        const std::u16string_view text(c.text);
+        ExtTextOutW(recorder, 10, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+        const auto run = RunTool("mftool", { "convert", "t.emf", "w.wmf" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.says);
+        EXPECT_NE(Read("w.wmf").find(c.bytes), std::string::npos);
+    }
 }
 
 // Every placeable header mftool writes holds its box: a warp 6000 pixels wide is placed at fewer

@@ -25,7 +25,8 @@ TEST_F(OutsidePlaybackTest, OutsideProgramsDrawWhatWeWrite)
     std::vector<std::string> files;
     for (const auto& args : commands) {
         const auto run = RunTool("mftool", args, m_folder);
-        ASSERT_EQ(run.status, 0) << args[1] << ": " << run.err;
+        // The import leaves the sample's clip out, which its status says.
+        ASSERT_EQ(run.status, args[0] == "import" ? 3 : 0) << args[1] << ": " << run.err;
         files.push_back(args[0] == "warp" ? args[4] : args[args[0] == "sample" ? 1 : 2]);
     }
     // Where a program lacks what a file needs: the least overlap it reaches, whether the aspect

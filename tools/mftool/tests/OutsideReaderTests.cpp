@@ -230,7 +230,8 @@ TEST_F(OutsideReaderTest, AnImportedMetafileHasPolygonsInPlaceOfText)
     ASSERT_EQ(access(kReader, X_OK), 0)
         << kReader << " is missing: install libwmf-bin (./make.sh installs it)";
     ASSERT_EQ(RunTool("mftool", { "sample", "sample.wmf" }, m_folder).status, 0);
-    ASSERT_EQ(RunTool("mftool", { "import", "sample.wmf", "imported.wmf" }, m_folder).status, 0);
+    // Status 3: the sample's clip is left out.
+    ASSERT_EQ(RunTool("mftool", { "import", "sample.wmf", "imported.wmf" }, m_folder).status, 3);
     std::string before, after;
     ASSERT_EQ(ConvertToSvg(m_folder, "sample.wmf", before).status, 0);
     const auto run = ConvertToSvg(m_folder, "imported.wmf", after);

@@ -13,6 +13,8 @@ PLATFORM_API BOOL WINAPI UnrealizeObject(HGDIOBJ h);
 
 PLATFORM_API HPEN WINAPI CreatePen(int iStyle, int cWidth, COLORREF color);
 PLATFORM_API HPEN WINAPI CreatePenIndirect(const LOGPEN* plpen);
+// Solid-colour brushes only; PS_USERSTYLE takes 1 to 16 lengths (dash, gap, ...), not all zero,
+// in logical units for a geometric pen and pixels for a cosmetic one; other styles take none.
 PLATFORM_API HPEN WINAPI ExtCreatePen(
     DWORD iPenStyle, DWORD cWidth, const LOGBRUSH* plbrush, DWORD cStyle, const DWORD* pstyle);
 PLATFORM_API HBRUSH WINAPI CreateSolidBrush(COLORREF color);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "Mapping.h"
+#include "TextString.h"
 #include <platform/GdiRegion.h>
 
 #include <platform/GdiSurface.h>
@@ -179,9 +180,10 @@ public:
         = 0;
 
     // ExtTextOut: text with the DC's font, colours, alignment and spacing; `dx` holds one logical
-    // advance per byte when given. With TA_UPDATECP the device moves the current position.
+    // advance per byte (or unit) when given. With TA_UPDATECP the device moves the current
+    // position.
     virtual bool OutputText(
-        DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+        DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text, const INT* dx)
         = 0;
     // DrawText's mnemonic underline: a bar in the text colour under the characters from `from`
     // to `to` of a line drawn from its top at `from`, whose ascent is `ascent`; within `clip`

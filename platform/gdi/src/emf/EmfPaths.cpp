@@ -133,7 +133,7 @@ void AddText(HDC hdc, Path& path, const TextRecord& text)
         ctx = TextContext::For(*dc);
     if (!ctx)
         return;
-    const TextRun run = LayoutRun(*ctx, text.text, text.dx.empty() ? nullptr : text.dx.data());
+    const TextRun run = LayoutRun(*ctx, text.Text(), text.dx.empty() ? nullptr : text.dx.data());
     const UINT align = dc->State().textAlign;
     const POINT reference = dc->Map().ToDevice((align & TA_UPDATECP) ? dc->State().currentPos : text.at);
     const RealizedFont& font = ctx->Font();

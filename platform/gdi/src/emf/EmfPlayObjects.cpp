@@ -13,26 +13,50 @@
 namespace gdi::emf {
 namespace {
 
+// The most lengths a user style holds.
+constexpr uint32_t kMaxUserStyleEntries = 16;
+
 bool PlayCreatePen(std::span<HGDIOBJ> table, EmfFields& f, uint32_t type)
 {
     uint32_t index = 0, style = 0;
     int32_t width = 0;
     COLORREF color = 0;
+    std::vector<DWORD> userStyle;
     if (type == EMR_CREATEPEN) {
         auto w = f.Unsigned(index) && f.Unsigned(style) ? f.Ints<2>() : std::nullopt;
         if (!w || !f.Unsigned(color))
             return CutShort();
         width = (*w)[0];
-    } else { // EXTCREATEPEN: the pattern's offsets and sizes, then the extended pen
-        uint32_t brushStyle = 0;
+    } else { // EXTCREATEPEN: the pattern's offsets and sizes, then the extended pen: style,
+        // width, brush style, colour, hatch, and a user style's count and lengths
+        uint32_t brushStyle = 0, entries = 0;
         auto w = f.Unsigned(index) && f.Skip(16) && f.Unsigned(style) ? f.Ints<1>() : std::nullopt;
         if (!w || !f.Unsigned(brushStyle) || !f.Unsigned(color))
             return CutShort();
         width = (*w)[0];
+        // Lengths past the most a pen takes are not read: the pen draws solid.
+        if ((style & PS_STYLE_MASK) == PS_USERSTYLE && f.Skip(4) && f.Unsigned(entries)
+            && entries <= kMaxUserStyleEntries) {
+            userStyle.resize(entries);
+            for (DWORD& length : userStyle) {
+                if (!f.Unsigned(length))
+                    return CutShort();
+            }
+        }
     }
     HGDIOBJ* slot = CreateSlot(table, index);
     if (!slot)
         return kernel::Corrupt("enhanced metafile object index out of range");
+    if (!userStyle.empty()) {
+        // Only the style, type, end and join bits: the pen is drawn in its colour alone.
+        const DWORD kept = style & (PS_STYLE_MASK | PS_TYPE_MASK | PS_ENDCAP_MASK | PS_JOIN_MASK);
+        const bool geometric = (style & PS_TYPE_MASK) == PS_GEOMETRIC;
+        const LOGBRUSH brush { BS_SOLID, color, 0 };
+        *slot = ExtCreatePen(kept, geometric ? static_cast<DWORD>(width) : 1, &brush,
+            static_cast<DWORD>(userStyle.size()), userStyle.data());
+        if (*slot)
+            return true;
+    }
     *slot = CreatePen(static_cast<int>(style & PS_STYLE_MASK), width, color);
     return true;
 }

@@ -180,9 +180,14 @@ bool PlayText(HDC hdc, EmfFields& f, uint32_t type)
     const std::optional<TextRecord> text = ReadTextRecord(f, type);
     if (!text)
         return false;
-    ExtTextOutA(hdc, text->at.x, text->at.y, text->options, text->rect ? &*text->rect : nullptr,
-        text->text.data(), static_cast<UINT>(text->text.size()),
-        text->dx.empty() ? nullptr : text->dx.data());
+    const RECT* rect = text->rect ? &*text->rect : nullptr;
+    const INT* dx = text->dx.empty() ? nullptr : text->dx.data();
+    if (text->wide)
+        ExtTextOutW(hdc, text->at.x, text->at.y, text->options, rect, text->units.data(),
+            static_cast<UINT>(text->units.size()), dx);
+    else
+        ExtTextOutA(hdc, text->at.x, text->at.y, text->options, rect, text->bytes.data(),
+            static_cast<UINT>(text->bytes.size()), dx);
     return true;
 }
 

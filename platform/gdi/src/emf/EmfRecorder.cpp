@@ -9,6 +9,7 @@
 #include "Geometry.h"
 #include "MetafileBitmaps.h"
 #include "Rop.h"
+#include "TextContext.h"
 
 #include <win32/CodePages.h>
 #include <win32/GdiText.h>
@@ -287,14 +288,16 @@ bool EmfRecorder::WriteRegion(DeviceContext& dc, uint32_t type, const Region& re
 namespace {
 
 // The text in UTF-16 with one advance per unit: a character's advance is the sum of its bytes',
-// given to its first unit.
-void WidenText(std::string_view text, std::span<const INT> byteAdvances, std::u16string& units,
+// given to its first unit. The bytes are read in the code page of the font's character set; a
+// symbol face's in the ANSI page, which its player reads them back through.
+void WidenText(std::string_view text, UINT codePage, std::span<const INT> byteAdvances, std::u16string& units,
     std::vector<INT>& advances)
 {
     for (size_t i = 0; i < text.size();) {
-        const size_t bytes = IsDBCSLeadByte(static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
+        const size_t bytes
+            = IsDBCSLeadByteEx(codePage, static_cast<BYTE>(text[i])) && i + 1 < text.size() ? 2 : 1;
         WCHAR wide[2] {};
-        int count = MultiByteToWideChar(CP_ACP, 0, text.data() + i, static_cast<int>(bytes), wide, 2);
+        int count = MultiByteToWideChar(codePage, 0, text.data() + i, static_cast<int>(bytes), wide, 2);
         if (count <= 0) {
             wide[0] = u'?';
             count = 1;
@@ -351,27 +354,37 @@ RECT TextBox(const DeviceContext& dc, POINT at, int64_t width, int64_t height)
 // Text in UTF-16 with its advances, which carry the DC's character spacing since the form has
 // no record for it.
 bool EmfRecorder::OutputText(
-    DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+    DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text, const INT* dx)
 {
-    if (text.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 8))
+    if (text.Size() > static_cast<size_t>(std::numeric_limits<int32_t>::max() / 8))
         return false;
-    const int length = static_cast<int>(text.size());
-    std::vector<INT> byteAdvances(text.size());
-    std::vector<INT> ends(text.size());
+    const int length = static_cast<int>(text.Size());
+    std::vector<INT> given(text.Size()); // per byte or unit
+    std::vector<INT> ends(text.Size());
     SIZE extent {};
     if (!MeasureLogicalText(dc, text, ends.data(), extent))
         return false;
     if (dx) {
-        std::copy(dx, dx + length, byteAdvances.begin());
+        std::copy(dx, dx + length, given.begin());
     } else {
         for (int i = 0; i < length; ++i)
-            byteAdvances[i] = ends[i] - (i ? ends[i - 1] : 0);
+            given[i] = ends[i] - (i ? ends[i - 1] : 0);
     }
     std::u16string units;
     std::vector<INT> advances;
-    WidenText(text, byteAdvances, units, advances);
+    if (text.wide) {
+        units.assign(text.units);
+        advances = given;
+    } else {
+        const auto ctx = TextContext::For(dc);
+        if (!ctx)
+            return false;
+        const ByteEncoding encoding = ctx->Font().Encoding();
+        WidenText(text.bytes, encoding.kind == CharEncoding::CodePage ? encoding.codePage : GetACP(), given,
+            units, advances);
+    }
     int64_t width = 0;
-    for (INT advance : byteAdvances)
+    for (INT advance : given)
         width += advance;
     const RECT box = TextBox(dc, at, std::max<int64_t>(std::llabs(width), extent.cx), extent.cy);
     Include(dc, box);

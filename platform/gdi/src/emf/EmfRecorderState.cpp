@@ -87,6 +87,19 @@ bool WriteCreateObject(emf::RecordWriter& out, uint32_t slot, const ObjectBase& 
     case kernel::HandleKind::Pen:
     case kernel::HandleKind::ExtPen: {
         const auto& pen = static_cast<const Pen&>(object);
+        if (!pen.UserStyle().empty()) {
+            // No pattern picture (its offsets and sizes 0), then the extended pen: style, width,
+            // brush style, colour, hatch, and the user style's lengths.
+            out.Begin(EMR_EXTCREATEPEN);
+            for (uint32_t v : { slot, 0u, 0u, 0u, 0u, static_cast<uint32_t>(pen.FullStyle()),
+                     static_cast<uint32_t>(pen.Width()), uint32_t(BS_SOLID),
+                     static_cast<uint32_t>(pen.Color()), 0u, static_cast<uint32_t>(pen.UserStyle().size()) })
+                out.UInt(v);
+            for (DWORD length : pen.UserStyle())
+                out.UInt(length);
+            out.End();
+            return true;
+        }
         out.Record(EMR_CREATEPEN,
             { static_cast<int32_t>(slot), static_cast<int32_t>(pen.FullStyle()), pen.Width(), 0,
                 static_cast<int32_t>(pen.Color()) });

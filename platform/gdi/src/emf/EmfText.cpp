@@ -1,44 +1,11 @@
-// The text records of enhanced metafiles: EXTTEXTOUTA and EXTTEXTOUTW read into the ANSI
-// string and advances ExtTextOutA takes.
+// The text records of enhanced metafiles: EXTTEXTOUTA's bytes and EXTTEXTOUTW's UTF-16, with
+// their advances, as ExtTextOutA and ExtTextOutW take them.
 #include "EmfText.h"
-
-#include <win32/CodePages.h>
 
 namespace gdi::emf {
 namespace {
 
 constexpr const char* kCutShort = "enhanced metafile record parameters cut short";
-
-// Wide text in the ANSI code page, a character at a time; a character's advance goes with its
-// first byte.
-void NarrowText(const std::u16string& units, const std::optional<std::vector<int32_t>>& advances,
-    std::string& text, std::vector<INT>& dx)
-{
-    const size_t count = units.size();
-    for (size_t i = 0; i < count;) {
-        WCHAR unit[2] { static_cast<WCHAR>(units[i]), 0 };
-        int length = 1;
-        if (unit[0] >= 0xD800 && unit[0] < 0xDC00 && i + 1 < count) {
-            unit[1] = static_cast<WCHAR>(units[i + 1]);
-            length = 2;
-        }
-        char bytes[8] {};
-        int n = WideCharToMultiByte(CP_ACP, 0, unit, length, bytes, sizeof bytes, nullptr, nullptr);
-        if (n <= 0) {
-            bytes[0] = '?';
-            n = 1;
-        }
-        text.append(bytes, static_cast<size_t>(n));
-        if (advances) {
-            INT advance = 0;
-            for (int u = 0; u < length; ++u)
-                advance += (*advances)[i + static_cast<size_t>(u)];
-            dx.push_back(advance);
-            dx.insert(dx.end(), static_cast<size_t>(n - 1), 0);
-        }
-        i += static_cast<size_t>(length);
-    }
-}
 
 } // namespace
 
@@ -57,23 +24,21 @@ std::optional<TextRecord> ReadTextRecord(EmfFields& f, uint32_t type)
     if (chars < 0)
         return kernel::Corrupt("enhanced metafile text of negative length");
     const auto advances = offDx != 0 ? f.IntsAt(offDx, uint64_t(chars)) : std::nullopt;
-    std::string text;
-    std::vector<INT> dx;
-    if (type == EMR_EXTTEXTOUTW) {
-        const std::optional<std::u16string> units = f.Utf16At(offString, uint64_t(chars));
+    constexpr UINT kNoRect = 0x100;
+    TextRecord out { { x, y }, options & ~kNoRect, std::nullopt, {}, {}, type == EMR_EXTTEXTOUTW, {} };
+    if (out.wide) {
+        std::optional<std::u16string> units = f.Utf16At(offString, uint64_t(chars));
         if (!units)
             return kernel::Corrupt("enhanced metafile text outside its record");
-        NarrowText(*units, advances, text, dx);
+        out.units = std::move(*units);
     } else {
         const auto string = f.At(offString, uint64_t(chars));
         if (!string)
             return kernel::Corrupt("enhanced metafile text outside its record");
-        text.assign(reinterpret_cast<const char*>(string->data()), string->size());
-        if (advances)
-            dx.assign(advances->begin(), advances->end());
+        out.bytes.assign(reinterpret_cast<const char*>(string->data()), string->size());
     }
-    constexpr UINT kNoRect = 0x100;
-    TextRecord out { { x, y }, options & ~kNoRect, std::nullopt, std::move(text), std::move(dx) };
+    if (advances)
+        out.dx.assign(advances->begin(), advances->end());
     if (!(options & kNoRect))
         out.rect = RECT { (*rect)[0], (*rect)[1], (*rect)[2], (*rect)[3] };
     return out;

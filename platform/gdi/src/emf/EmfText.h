@@ -2,6 +2,7 @@
 #pragma once
 
 #include "EmfFields.h"
+#include "TextString.h"
 
 #include <optional>
 #include <string>
@@ -9,14 +10,17 @@
 
 namespace gdi::emf {
 
-// A text record as ExtTextOutA takes it: wide text in the ANSI code page a character at a time,
-// a character's advance going with its first byte.
+// A text record as ExtTextOutA or ExtTextOutW takes it.
 struct TextRecord {
     POINT at;
     UINT options;
     std::optional<RECT> rect;
-    std::string text;
-    std::vector<INT> dx; // empty when the record has no advances
+    std::string bytes; // EXTTEXTOUTA
+    std::u16string units; // EXTTEXTOUTW
+    bool wide;
+    std::vector<INT> dx; // one per byte or unit; empty when the record has no advances
+
+    TextString Text() const { return wide ? TextString(units) : TextString(bytes); }
 };
 
 // Nothing (reported) when the record is damaged.

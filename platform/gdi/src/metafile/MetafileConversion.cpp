@@ -15,6 +15,7 @@
 #include <win32/WinError.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/gdi/MetafileConversion.h>
 #include <pravane/gdi/MetafileRecords.h>
 #include <pravane/gdi/Rects.h>
 
@@ -110,7 +111,8 @@ gdi::WorldTransform OutputTransform(HDC recording, const ENHMETAHEADER& header, 
 
 // The records played into the frame on a DC that folds their mapping and world transforms into
 // a Windows recording, which starts with the mapping the caller asked for.
-std::vector<BYTE> RecordAsWindowsMetafile(HENHMETAFILE hemf, const ENHMETAHEADER& header, int mapMode)
+std::vector<BYTE> RecordAsWindowsMetafile(
+    HENHMETAFILE hemf, const ENHMETAHEADER& header, int mapMode, gdi::WindowsFormLosses& losses)
 {
     HDC wmf = CreateMetaFileA(nullptr);
     if (!wmf)
@@ -128,6 +130,7 @@ std::vector<BYTE> RecordAsWindowsMetafile(HENHMETAFILE hemf, const ENHMETAHEADER
     if (!dc)
         return {};
     PlayEnhMetaFile(dc.Get(), hemf, &frame);
+    losses.characters = folding.LostCharacters();
     HMETAFILE hmf = folding.Close();
     if (!hmf)
         return {};
@@ -159,26 +162,34 @@ std::optional<RECT> RequestedFrame(const METAFILEPICT* mfp)
 
 } // namespace
 
+std::vector<BYTE> gdi::WindowsMetafileOf(HENHMETAFILE hemf, int mapMode, WindowsFormLosses& losses)
+{
+    losses = {};
+    if (mapMode < MM_TEXT || mapMode > MM_ANISOTROPIC) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return {};
+    }
+    const std::vector<BYTE> bytes = EnhancedBytes(hemf);
+    if (bytes.empty())
+        return {};
+    std::optional<std::vector<BYTE>> embedded;
+    emf::ForEachRecord(bytes, [&](std::span<const uint8_t> record) {
+        if (const auto wmf = EmbeddedMetafile(record))
+            embedded.emplace(wmf->begin(), wmf->end());
+        return !embedded;
+    });
+    if (embedded)
+        return std::move(*embedded);
+    ENHMETAHEADER header {};
+    GetEnhMetaFileHeader(hemf, sizeof header, &header);
+    return RecordAsWindowsMetafile(hemf, header, mapMode, losses);
+}
+
 UINT WINAPI GetWinMetaFileBits(HENHMETAFILE hemf, UINT cbData16, LPBYTE pData16, INT iMapMode, HDC)
 {
     return kernel::ExportBoundary(0u, [&]() -> UINT {
-        if (iMapMode < MM_TEXT || iMapMode > MM_ANISOTROPIC) {
-            SetLastError(ERROR_INVALID_PARAMETER);
-            return 0;
-        }
-        const std::vector<BYTE> bytes = EnhancedBytes(hemf);
-        if (bytes.empty())
-            return 0;
-        std::optional<std::vector<BYTE>> embedded;
-        emf::ForEachRecord(bytes, [&](std::span<const uint8_t> record) {
-            if (const auto wmf = EmbeddedMetafile(record))
-                embedded.emplace(wmf->begin(), wmf->end());
-            return !embedded;
-        });
-        ENHMETAHEADER header {};
-        GetEnhMetaFileHeader(hemf, sizeof header, &header);
-        const std::vector<BYTE> wmf
-            = embedded ? std::move(*embedded) : RecordAsWindowsMetafile(hemf, header, iMapMode);
+        gdi::WindowsFormLosses losses;
+        const std::vector<BYTE> wmf = gdi::WindowsMetafileOf(hemf, iMapMode, losses);
         if (wmf.empty())
             return 0;
         return gdi::CopyMetafileBytes(wmf, cbData16, pData16);

@@ -46,7 +46,7 @@ COLORREF MetafileDevice::NearestColor(const DeviceContext& dc, COLORREF color)
     return ColorRefFromPixel(PaletteColor(dc.SelectedPalette(), color));
 }
 
-void MetafileDevice::AdvanceAfterText(DeviceContext& dc, std::string_view text)
+void MetafileDevice::AdvanceAfterText(DeviceContext& dc, const TextString& text)
 {
     DCState& state = dc.State();
     if ((state.textAlign & TA_UPDATECP) && (state.textAlign & TA_CENTER) != TA_CENTER) {
@@ -63,15 +63,17 @@ RECT MetafileDevice::MnemonicBar(POINT from, POINT to, int ascent, const RECT* c
     return clip ? Intersect(bar, *clip) : bar;
 }
 
-bool MetafileDevice::MeasureLogicalText(DeviceContext& dc, std::string_view text, INT* ends, SIZE& extent)
+bool MetafileDevice::MeasureLogicalText(DeviceContext& dc, const TextString& text, INT* ends, SIZE& extent)
 {
     const GdiObject<HDC> scratch(CreateCompatibleDC(nullptr));
     if (!scratch)
         return false;
     const ScopedSelect font(scratch.Get(), GetCurrentObject(dc.Handle(), OBJ_FONT));
     SetTextCharacterExtra(scratch.Get(), GetTextCharacterExtra(dc.Handle()));
-    return GetTextExtentExPointA(
-        scratch.Get(), text.data(), static_cast<int>(text.size()), 0, nullptr, ends, &extent);
+    const int length = static_cast<int>(text.Size());
+    if (text.wide)
+        return GetTextExtentExPointW(scratch.Get(), text.units.data(), length, 0, nullptr, ends, &extent);
+    return GetTextExtentExPointA(scratch.Get(), text.bytes.data(), length, 0, nullptr, ends, &extent);
 }
 
 } // namespace gdi

@@ -21,14 +21,14 @@ public:
 protected:
     // With TA_UPDATECP the player moves its own current position; a recorder moves the DC's as
     // text would on the screen, for the caller's later queries.
-    static void AdvanceAfterText(DeviceContext& dc, std::string_view text);
+    static void AdvanceAfterText(DeviceContext& dc, const TextString& text);
     // Measures text in the caller's logical units, which a recording DC does not map: on a memory
     // DC in the text mode with the DC's font and character spacing. `ends` (optional) gets each
-    // byte's partial extent.
+    // byte's (or unit's) partial extent.
     // DrawText's underline of a mnemonic: a bar one unit below the baseline, within the clip when
     // there is one; empty when none of it shows.
     static RECT MnemonicBar(POINT from, POINT to, int ascent, const RECT* clip);
-    static bool MeasureLogicalText(DeviceContext& dc, std::string_view text, INT* ends, SIZE& extent);
+    static bool MeasureLogicalText(DeviceContext& dc, const TextString& text, INT* ends, SIZE& extent);
 };
 
 } // namespace gdi

@@ -8,11 +8,14 @@
 #include "FigurePolygons.h"
 #include "Geometry.h"
 #include "MetafileBitmaps.h"
+#include "Pen.h"
 #include "RegionObject.h"
 #include "Rop.h"
+#include "Stroke.h"
 #include "TextContext.h"
 #include "TextRaster.h"
 
+#include <win32/CodePages.h>
 #include <win32/GdiBitmaps.h>
 #include <win32/GdiDraw.h>
 #include <win32/GdiMetafiles.h>
@@ -24,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace gdi {
 
@@ -62,18 +66,79 @@ bool WmfFoldingDevice::FillWith(const BrushArgument& brush, std::span<const RECT
     return drawn;
 }
 
+namespace {
+
+bool UserStyled(const DeviceContext& dc)
+{
+    return !dc.SelectedPen().UserStyle().empty() && !dc.SelectedPen().IsNull();
+}
+
+// Figures the form cannot draw as they are drawn become polygons: under a turned or sheared
+// transform, and outlined with a user-styled pen, whose dashes go one by one.
+bool DrawsAsPolygons(const DeviceContext& dc)
+{
+    return !dc.Map().world.IsAxisAligned() || UserStyled(dc);
+}
+
+} // namespace
+
 bool WmfFoldingDevice::FigurePolygon(DeviceContext& dc, std::span<const POINT> logical, bool closed)
 {
     const std::vector<POINT> points = MapAll(dc, logical);
     const int count = static_cast<int>(points.size());
-    return closed ? ::Polygon(m_recording, points.data(), count)
-                  : ::Polyline(m_recording, points.data(), count);
+    if (!UserStyled(dc))
+        return closed ? ::Polygon(m_recording, points.data(), count)
+                      : ::Polyline(m_recording, points.data(), count);
+    bool drawn = true;
+    if (closed) {
+        const ScopedSelect noPen(m_recording, GetStockObject(NULL_PEN));
+        drawn = ::Polygon(m_recording, points.data(), count) != FALSE;
+    }
+    return UserStyledOutline(dc, logical, closed) && drawn;
+}
+
+// The form's pens have no user style: each dash is drawn as a line of its own in the solid pen
+// PenFor gives, laid out as the raster device lays them.
+bool WmfFoldingDevice::UserStyledOutline(DeviceContext& dc, std::span<const POINT> logical, bool closed)
+{
+    const Pen& pen = dc.SelectedPen();
+    std::vector<POINT> device(logical.size());
+    std::transform(
+        logical.begin(), logical.end(), device.begin(), [&](POINT p) { return dc.Map().ToDevice(p); });
+    if (closed && !device.empty())
+        device.push_back(device.front());
+    bool drawn = true;
+    // A wide line of the form has round ends, half its width past each end of a dash: the dashes
+    // are laid out that much shorter, so that they cover what the raster device's flat ones do.
+    const LONG width = PenDeviceWidth(dc.Map(), pen);
+    std::vector<double> dashes = UserDashes(pen, width);
+    const double cap = width > 1 && dashes.size() % 2 == 0 ? width / 2.0 : 0;
+    for (size_t i = 0; cap > 0 && i + 1 < dashes.size(); i += 2) {
+        const double shortening = std::min(dashes[i], 2 * cap);
+        dashes[i] -= shortening;
+        dashes[i + 1] += shortening;
+    }
+    const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
+    // The path starts half a width before the first dash, in the gap before it.
+    constexpr LONG kFar = 1 << 29;
+    const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, cap > 0 ? period - cap : 0)
+                          .value_or(std::vector<std::vector<POINT>> { device });
+    for (const std::vector<POINT>& run : runs) {
+        std::vector<POINT> out(run.size());
+        std::transform(run.begin(), run.end(), out.begin(), [&](POINT p) { return Out(p); });
+        drawn = ::Polyline(m_recording, out.data(), static_cast<int>(out.size())) && drawn;
+    }
+    return drawn;
 }
 
 bool WmfFoldingDevice::LineTo(DeviceContext& dc, POINT to)
 {
     if (!Sync(dc))
         return false;
+    if (UserStyled(dc)) {
+        const POINT line[] = { dc.State().currentPos, to };
+        return UserStyledOutline(dc, line, false);
+    }
     SyncPosition(dc);
     const POINT at = Map(dc, to);
     return ::LineTo(m_recording, at.x, at.y);
@@ -112,14 +177,26 @@ bool WmfFoldingDevice::PolyPolygon(
     if (!Sync(dc))
         return false;
     const std::vector<POINT> mapped = MapAll(dc, points);
-    return ::PolyPolygon(m_recording, mapped.data(), counts.data(), static_cast<int>(counts.size()));
+    if (!UserStyled(dc))
+        return ::PolyPolygon(m_recording, mapped.data(), counts.data(), static_cast<int>(counts.size()));
+    bool drawn = false;
+    {
+        const ScopedSelect noPen(m_recording, GetStockObject(NULL_PEN));
+        drawn = ::PolyPolygon(m_recording, mapped.data(), counts.data(), static_cast<int>(counts.size()));
+    }
+    size_t first = 0;
+    for (INT count : counts) {
+        drawn = UserStyledOutline(dc, points.subspan(first, static_cast<size_t>(count)), true) && drawn;
+        first += static_cast<size_t>(count);
+    }
+    return drawn;
 }
 
 bool WmfFoldingDevice::Rectangle(DeviceContext& dc, const RECT& box)
 {
     if (!Sync(dc))
         return false;
-    if (!dc.Map().world.IsAxisAligned()) {
+    if (DrawsAsPolygons(dc)) {
         const POINT corners[] = { { box.left, box.top }, { box.right, box.top }, { box.right, box.bottom },
             { box.left, box.bottom } };
         return FigurePolygon(dc, corners, true);
@@ -132,7 +209,7 @@ bool WmfFoldingDevice::RoundRect(DeviceContext& dc, const RECT& box, SIZE corner
 {
     if (!Sync(dc))
         return false;
-    if (!dc.Map().world.IsAxisAligned())
+    if (DrawsAsPolygons(dc))
         return FigurePolygon(dc, RoundRectPolygon(box, corner, FigureDetail(dc.Map())), true);
     const RECT out = MapRect(dc, box);
     return ::RoundRect(m_recording, out.left, out.top, out.right, out.bottom,
@@ -143,7 +220,7 @@ bool WmfFoldingDevice::Ellipse(DeviceContext& dc, const RECT& box)
 {
     if (!Sync(dc))
         return false;
-    if (!dc.Map().world.IsAxisAligned())
+    if (DrawsAsPolygons(dc))
         return FigurePolygon(dc, EllipsePolygon(box, FigureDetail(dc.Map())), true);
     const RECT out = MapRect(dc, box);
     return ::Ellipse(m_recording, out.left, out.top, out.right, out.bottom);
@@ -154,7 +231,7 @@ bool WmfFoldingDevice::ArcFigure(DeviceContext& dc, ArcKind kind, const RECT& bo
     if (!Sync(dc))
         return false;
     const bool clockwise = dc.State().arcDirection == AD_CLOCKWISE;
-    if (!dc.Map().world.IsAxisAligned())
+    if (DrawsAsPolygons(dc))
         return FigurePolygon(
             dc, ArcPolygon(kind, box, start, end, clockwise, FigureDetail(dc.Map())), kind != ArcKind::Arc);
     // The form draws arcs counterclockwise only: a clockwise one is the same arc from its end.
@@ -316,8 +393,46 @@ bool WmfFoldingDevice::SetDIBitsToDevice(
         != 0;
 }
 
+namespace {
+
+// The character sets wide text may be written in when the font's own page lacks some of it.
+constexpr BYTE kWideTextCharsets[] = { ANSI_CHARSET, EASTEUROPE_CHARSET, RUSSIAN_CHARSET, GREEK_CHARSET,
+    TURKISH_CHARSET, HEBREW_CHARSET, ARABIC_CHARSET, BALTIC_CHARSET, VIETNAMESE_CHARSET, THAI_CHARSET,
+    SHIFTJIS_CHARSET, GB2312_CHARSET, HANGUL_CHARSET, CHINESEBIG5_CHARSET };
+
+struct WideTextBytes {
+    std::optional<BYTE> charSet; // none: the font's own
+    NarrowedText text;
+    std::u16string lacking;
+};
+
+// The form's text records hold bytes: wide text goes into the page of the font's character set
+// when that holds it all, else into the first set that does, else the one that holds the most;
+// what none holds is written as '?' and named. A symbol face's characters are bytes already.
+WideTextBytes NarrowWideText(std::u16string_view units, ByteEncoding own, const INT* advances)
+{
+    const bool symbol = own.kind != CharEncoding::CodePage;
+    WideTextBytes best;
+    best.text = NarrowText(units, own, advances, symbol ? nullptr : &best.lacking);
+    for (const BYTE charSet : kWideTextCharsets) {
+        if (best.lacking.empty())
+            break;
+        // A set read in the ANSI page holds what ANSI_CHARSET, tried before it, holds.
+        const UINT page = CodePageOfCharset(charSet);
+        if (page == own.codePage || (charSet != ANSI_CHARSET && page == GetACP()))
+            continue;
+        WideTextBytes tried { charSet, {}, {} };
+        tried.text = NarrowText(units, { CharEncoding::CodePage, page }, advances, &tried.lacking);
+        if (tried.lacking.size() < best.lacking.size())
+            best = std::move(tried);
+    }
+    return best;
+}
+
+} // namespace
+
 bool WmfFoldingDevice::OutputText(
-    DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+    DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text, const INT* dx)
 {
     if (!SyncText(dc))
         return false;
@@ -336,16 +451,30 @@ bool WmfFoldingDevice::OutputText(
     if (dx) {
         double logical = 0;
         LONG previous = 0;
-        spacing.resize(text.size());
-        for (size_t i = 0; i < text.size(); ++i) {
+        spacing.resize(text.Size());
+        for (size_t i = 0; i < text.Size(); ++i) {
             logical += dx[i];
             const LONG next = OutLengthX(ctx->ToDeviceX(logical));
             spacing[i] = next - previous;
             previous = next;
         }
     }
+    std::string_view bytes = text.bytes;
+    WideTextBytes narrowed;
+    if (text.wide) {
+        narrowed = NarrowWideText(text.units, ctx->Font().Encoding(), dx ? spacing.data() : nullptr);
+        if (narrowed.charSet)
+            SelectObject(m_recording, FontFor(dc, narrowed.charSet));
+        for (char16_t ch : narrowed.lacking) {
+            if (m_lostCharacters.find(ch) == std::u16string::npos)
+                m_lostCharacters.push_back(ch);
+        }
+        bytes = narrowed.text.bytes;
+        if (dx)
+            spacing = std::move(narrowed.text.advances);
+    }
     const bool drawn = ExtTextOutA(m_recording, origin.x, origin.y, options, box ? &*box : nullptr,
-        text.data(), static_cast<UINT>(text.size()), dx ? spacing.data() : nullptr);
+        bytes.data(), static_cast<UINT>(bytes.size()), dx ? spacing.data() : nullptr);
     // The current position moves as the raster device moves it.
     if (const DCState& state = dc.State(); state.textAlign & TA_UPDATECP) {
         const POINT reference = dc.Map().ToDevice(state.currentPos);

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -35,6 +36,8 @@ public:
 
     // Closes the recording (CloseMetaFile); the device draws nothing afterwards.
     HMETAFILE Close();
+    // The characters of wide text no character set's page held, written as '?', each once.
+    const std::u16string& LostCharacters() const { return m_lostCharacters; }
 
     bool LineTo(DeviceContext& dc, POINT to) override;
     bool Polyline(DeviceContext& dc, std::span<const POINT> points) override;
@@ -71,7 +74,7 @@ public:
     bool SetDIBitsToDevice(DeviceContext& dc, const BlitBox& dest, POINT source, UINT startScan, UINT lines,
         const DibSource& dib) override;
 
-    bool OutputText(DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text,
+    bool OutputText(DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text,
         const INT* dx) override;
     void MnemonicUnderline(DeviceContext& dc, POINT from, POINT to, int ascent, const RECT* clip) override;
 
@@ -105,10 +108,13 @@ private:
     // else a copy at the mapped size (and turn). One copy is kept per object of the DC's, until
     // that object is deleted or a copy of another size replaces it.
     HGDIOBJ PenFor(const DeviceContext& dc);
-    HGDIOBJ FontFor(const DeviceContext& dc);
+    // `charSet`, when given, replaces the font's character set.
+    HGDIOBJ FontFor(const DeviceContext& dc, std::optional<BYTE> charSet = std::nullopt);
     // Logical points mapped and drawn as a polygon (closed) or a polyline: lines, and the
     // figures the raster device draws as polygons under a turned transform.
     bool FigurePolygon(DeviceContext& dc, std::span<const POINT> logical, bool closed);
+    // The dashes of a user-styled pen along logical points, each a line of its own.
+    bool UserStyledOutline(DeviceContext& dc, std::span<const POINT> logical, bool closed);
     // Fills device rectangles with a brush argument.
     bool FillWith(const BrushArgument& brush, std::span<const RECT> device);
 
@@ -120,7 +126,7 @@ private:
     std::optional<Region> m_writtenClip;
     // Copies at a mapped size, by the DC's object; replaced ones wait until their successor is
     // selected, so that a copy is never deleted while the recording holds it.
-    using ScaledSize = std::array<LONG, 3>; // pen width, or font height, width and escapement
+    using ScaledSize = std::array<LONG, 4>; // pen width, or font height, width, escapement and set
     struct Scaled {
         ScaledSize size {};
         GdiObject<HGDIOBJ> object;
@@ -129,6 +135,7 @@ private:
     HGDIOBJ ScaledCopy(const ObjectBase* source, const ScaledSize& size, Make&& make);
     std::unordered_map<const ObjectBase*, Scaled> m_scaled;
     std::vector<GdiObject<HGDIOBJ>> m_retired;
+    std::u16string m_lostCharacters;
 };
 
 } // namespace gdi

@@ -150,12 +150,14 @@ HGDIOBJ WmfFoldingDevice::PenFor(const DeviceContext& dc)
     const LONG width = std::max<LONG>(1, OutLengthX(PenDeviceWidth(dc.Map(), pen)));
     if (width == pen.Width() && pen.Kind() == kernel::HandleKind::Pen)
         return pen.Handle();
-    const LOGPEN form { pen.LineStyle(), { width, 0 }, pen.Color() };
-    const HGDIOBJ copy = ScaledCopy(&pen, { width, 0, 0 }, [&] { return CreatePenIndirect(&form); });
+    // A user style's dashes are drawn one by one in the solid pen (UserStyledOutline).
+    const UINT style = pen.UserStyle().empty() ? pen.LineStyle() : PS_SOLID;
+    const LOGPEN form { style, { width, 0 }, pen.Color() };
+    const HGDIOBJ copy = ScaledCopy(&pen, { width, 0, 0, 0 }, [&] { return CreatePenIndirect(&form); });
     return copy ? copy : pen.Handle();
 }
 
-HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc)
+HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc, std::optional<BYTE> charSet)
 {
     const HGDIOBJ selected = dc.SelectedFont();
     const LOGFONTA original = SelectedLogFont(selected);
@@ -168,10 +170,14 @@ HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc)
     // Angles from outside input may lie anywhere in 32 bits: reduced before the turn is added.
     font.lfEscapement = (font.lfEscapement % 3600 + turn) % 3600;
     font.lfOrientation = (font.lfOrientation % 3600 + turn) % 3600;
-    if (font.lfHeight == original.lfHeight && font.lfWidth == original.lfWidth && turn == 0)
+    if (charSet)
+        font.lfCharSet = *charSet;
+    if (font.lfHeight == original.lfHeight && font.lfWidth == original.lfWidth && turn == 0
+        && font.lfCharSet == original.lfCharSet)
         return selected;
-    const HGDIOBJ copy = ScaledCopy(FindObject(selected), { font.lfHeight, font.lfWidth, font.lfEscapement },
-        [&] { return CreateFontIndirectA(&font); });
+    const HGDIOBJ copy
+        = ScaledCopy(FindObject(selected), { font.lfHeight, font.lfWidth, font.lfEscapement, font.lfCharSet },
+            [&] { return CreateFontIndirectA(&font); });
     return copy ? copy : selected;
 }
 

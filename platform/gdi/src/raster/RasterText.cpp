@@ -47,7 +47,7 @@ void PaintCellBox(const Painter& dc, const RealizedFont& font, DevicePoint origi
 } // namespace
 
 bool RasterDevice::OutputText(
-    DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+    DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text, const INT* dx)
 {
     auto ctx = TextContext::For(dc);
     if (!ctx)

@@ -10,12 +10,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <numeric>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace gdi {
 namespace {
 
 // Dash patterns of cosmetic pens in pixels: on, off, on, off …
-std::span<const int> DashPattern(UINT style)
+std::span<const int> StandardDashes(UINT style)
 {
     static constexpr int kDash[] = { 18, 6 };
     static constexpr int kDot[] = { 3, 3 };
@@ -36,6 +39,24 @@ std::span<const int> DashPattern(UINT style)
     default:
         return {};
     }
+}
+
+// The dashes of a line one pixel wide in whole pixels, each at least one; empty for a solid pen.
+std::vector<int> ThinDashes(const Pen& pen, LONG width)
+{
+    if (pen.UserStyle().empty()) {
+        const std::span<const int> standard = StandardDashes(pen.LineStyle());
+        return { standard.begin(), standard.end() };
+    }
+    std::vector<int> out;
+    for (double length : UserDashes(pen, width))
+        out.push_back(std::max(1, static_cast<int>(std::lround(length))));
+    return out;
+}
+
+bool IsDashed(const Pen& pen)
+{
+    return !pen.UserStyle().empty() || !StandardDashes(pen.LineStyle()).empty();
 }
 
 // The band of a wide segment: the quad half the width either side; pixel centres sit at +0.5.
@@ -136,6 +157,48 @@ bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
     return true;
 }
 
+// The part of the segment a to b within `window`, as fractions of its length; none when it misses.
+std::optional<std::pair<double, double>> SegmentWithin(PointF a, PointF b, const RECT& window)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    const double p[4] = { -dx, dx, -dy, dy };
+    const double q[4] = { a.x - window.left, window.right - a.x, a.y - window.top, window.bottom - a.y };
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0)
+                return std::nullopt;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+    }
+    if (t0 > t1)
+        return std::nullopt;
+    return std::pair(t0, t1);
+}
+
+// A wide user-styled line: a band for each piece of each dash, flat at its ends, and a round
+// join where a dash turns a corner. Dashes too many to draw draw as one solid line.
+Region WideDashes(
+    const std::vector<POINT>& path, LONG width, std::span<const double> dashes, const RECT& window)
+{
+    const RECT near { window.left - width, window.top - width, window.right + width, window.bottom + width };
+    const auto runs = DashRuns(path, dashes, near).value_or(std::vector<std::vector<POINT>> { path });
+    std::vector<Region> parts;
+    for (const std::vector<POINT>& run : runs) {
+        for (size_t i = 0; i + 1 < run.size(); ++i) {
+            parts.push_back(WideSegment(run[i], run[i + 1], width, window));
+            if (i > 0)
+                parts.push_back(Disk(run[i], width, window));
+        }
+    }
+    return UnionOf(parts);
+}
+
 // Segments are cut to the window with a margin, so that cut ends stay out of sight.
 RECT StrokeMargin(const RECT& window)
 {
@@ -166,6 +229,87 @@ std::vector<POINT> PenPath(std::span<const POINT> points, bool closed)
 }
 
 } // namespace
+
+std::vector<double> UserDashes(const Pen& pen, LONG width)
+{
+    const double scale = pen.IsGeometric() && pen.Width() > 0 ? double(width) / pen.Width() : 1.0;
+    std::vector<double> out;
+    out.reserve(pen.UserStyle().size());
+    for (DWORD length : pen.UserStyle())
+        out.push_back(std::min(length * scale, double(1 << 24)));
+    return out;
+}
+
+std::optional<std::vector<std::vector<POINT>>> DashRuns(
+    std::span<const POINT> path, std::span<const double> dashes, const RECT& window, double phase)
+{
+    double period = 0;
+    for (double length : dashes)
+        period += length;
+    std::vector<std::vector<POINT>> runs;
+    if (dashes.empty() || period <= 0)
+        return runs;
+    // A dash shorter than this is drawn this long, which bounds the pieces in a window.
+    constexpr double kShortest = 0.25;
+    constexpr size_t kMostPieces = 1 << 16;
+    size_t pieces = 0;
+    size_t dash = 0;
+    double left = dashes[0];
+    bool inRun = false; // the last run goes on at the next segment's start
+    const auto advance = [&](double distance) {
+        distance = std::fmod(distance, period);
+        while (distance > 0) {
+            const double step = std::min(distance, left);
+            distance -= step;
+            left -= step;
+            if (left <= 0) {
+                dash = (dash + 1) % dashes.size();
+                left = dashes[dash];
+                inRun = false;
+            }
+        }
+    };
+    advance(phase);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        const PointF a { double(path[i].x), double(path[i].y) };
+        const PointF b { double(path[i + 1].x), double(path[i + 1].y) };
+        const double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length == 0)
+            continue;
+        const auto point = [&](double s) {
+            return POINT { LONG(std::lround(a.x + (b.x - a.x) * s / length)),
+                LONG(std::lround(a.y + (b.y - a.y) * s / length)) };
+        };
+        const auto within = SegmentWithin(a, b, window);
+        if (!within) {
+            inRun = false;
+            advance(length);
+            continue;
+        }
+        if (within->first > 0)
+            inRun = false;
+        double at = within->first * length;
+        advance(at);
+        const double end = within->second * length;
+        while (at < end) {
+            const double step = std::min(end - at, std::max(left, kShortest));
+            if (dash % 2 == 0) {
+                if (++pieces > kMostPieces)
+                    return std::nullopt;
+                if (!inRun)
+                    runs.push_back({ point(at) });
+                runs.back().push_back(point(at + step));
+                inRun = true;
+            }
+            at += step;
+            advance(step);
+        }
+        if (end < length)
+            inRun = false;
+        advance(length - end);
+    }
+    return runs;
+}
 
 LONG PenDeviceWidth(const Mapping& map, const Pen& pen)
 {
@@ -250,8 +394,12 @@ StrokeRegions StrokePolyline(
     if (points.empty() || pen.IsNull())
         return out;
     const std::vector<POINT> path = PenPath(points, closed);
+    if (width > 1 && !pen.UserStyle().empty()) {
+        out.on = WideDashes(path, width, UserDashes(pen, width), window);
+        return out;
+    }
     if (width > 1) {
-        // Geometric pens draw solid with round ends and joins.
+        // Geometric pens draw solid with round ends and joins, but for a user style.
         std::vector<Region> parts;
         parts.reserve(2 * path.size());
         for (size_t i = 0; i + 1 < path.size(); ++i)
@@ -262,16 +410,18 @@ StrokeRegions StrokePolyline(
         return out;
     }
     const RECT margin = StrokeMargin(window);
-    const std::span<const int> dashes = DashPattern(pen.LineStyle());
+    const std::vector<int> dashes = ThinDashes(pen, width);
     std::vector<POINT> on, off, segment;
     size_t dash = 0;
     int left = dashes.empty() ? 0 : dashes[0];
     const auto advance = [&](int64_t steps) {
         if (dashes.empty())
             return;
-        const int period = std::accumulate(dashes.begin(), dashes.end(), 0);
-        for (steps %= period; steps > 0; --steps) {
-            if (--left == 0) {
+        const int64_t period = std::accumulate(dashes.begin(), dashes.end(), int64_t(0));
+        for (steps %= period; steps > 0;) {
+            const int step = static_cast<int>(std::min<int64_t>(steps, left));
+            steps -= step;
+            if ((left -= step) == 0) {
                 dash = (dash + 1) % dashes.size();
                 left = dashes[dash];
             }
@@ -301,7 +451,7 @@ bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window)
 {
     const Pen& pen = dc.SelectedPen();
     Surface* target = dc.Target();
-    if (pen.IsNull() || !DashPattern(pen.LineStyle()).empty() || PenDeviceWidth(dc, pen) != 1 || !target
+    if (pen.IsNull() || IsDashed(pen) || PenDeviceWidth(dc, pen) != 1 || !target
         || dc.SurfaceClip().Complexity() != SIMPLEREGION)
         return false;
     // One Bresenham segment never visits a pixel twice, so each can be painted as it comes.
@@ -323,8 +473,8 @@ bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window)
 bool PaintsStrokeDirectly(const Painter& dc)
 {
     const Pen& pen = dc.SelectedPen();
-    return !pen.IsNull() && DashPattern(pen.LineStyle()).empty() && dc.State().rop2 == R2_COPYPEN
-        && dc.Target() && dc.SurfaceClip().Complexity() == SIMPLEREGION;
+    return !pen.IsNull() && !IsDashed(pen) && dc.State().rop2 == R2_COPYPEN && dc.Target()
+        && dc.SurfaceClip().Complexity() == SIMPLEREGION;
 }
 
 bool PaintSolidStroke(

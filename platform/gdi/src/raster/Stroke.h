@@ -5,7 +5,9 @@
 
 #include <platform/GdiRegion.h>
 
+#include <optional>
 #include <span>
+#include <vector>
 
 namespace gdi {
 
@@ -21,6 +23,17 @@ struct StrokeRegions {
 // The pen's width in device pixels (at least 1).
 LONG PenDeviceWidth(const Mapping& map, const Pen& pen);
 LONG PenDeviceWidth(const Painter& dc, const Pen& pen);
+
+// A user style's lengths in device pixels (dash, gap, ...): a geometric pen's scale as its width
+// does (`width` device pixels for its logical width), a cosmetic pen's are pixels.
+std::vector<double> UserDashes(const Pen& pen, LONG width);
+
+// The dashes along a device-coordinate path of `dashes` lengths (dash, gap, dash, ...), as
+// polylines that turn the path's corners, within `window`; the pattern keeps its phase through
+// what lies outside; the path starts `phase` pixels into the pattern. None when they would be
+// more than 65,536 pieces.
+std::optional<std::vector<std::vector<POINT>>> DashRuns(
+    std::span<const POINT> path, std::span<const double> dashes, const RECT& window, double phase = 0);
 
 // Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as
 // LineTo does; a closed one returns to its start. Only pixels near `window` are produced.

@@ -55,8 +55,9 @@ int WINAPI DrawTextA(HDC hdc, LPCSTR lpchText, int cchText, LPRECT lprc, UINT fo
             GetTextExtentPoint32A(hdc, s.data(), static_cast<int>(s.size()), &size);
             return static_cast<int>(size.cx);
         };
+        const gdi::ByteEncoding encoding = ctx->Font().Encoding();
         measure.isLeadByte = [&](BYTE b) {
-            return ctx->Font().Face().encoding == gdi::CharEncoding::CodePage && IsDBCSLeadByte(b);
+            return encoding.kind == gdi::CharEncoding::CodePage && IsDBCSLeadByteEx(encoding.codePage, b);
         };
         measure.tabWidth = 8 * tm.tmAveCharWidth;
         const int rectWidth = gdi::Width(*lprc);

@@ -346,16 +346,24 @@ int RealizedFont::Advance(char16_t ch) const
     return it->second;
 }
 
+ByteEncoding RealizedFont::Encoding() const
+{
+    if (m_face.encoding != CharEncoding::CodePage)
+        return { m_face.encoding, 0 };
+    return { CharEncoding::CodePage, CodePageOfCharset(m_metrics.tmCharSet) };
+}
+
 const std::array<int, 256>* RealizedFont::ByteAdvances() const
 {
-    const UINT page = m_face.encoding == CharEncoding::CodePage ? GetACP() : 1;
+    const ByteEncoding encoding = Encoding();
+    const UINT page = encoding.kind == CharEncoding::CodePage ? encoding.codePage : 1;
     // Every measured word asks: the table made for the page is taken without the lock.
     if (m_byteAdvancesPage.load(std::memory_order_acquire) == page)
         return &m_byteAdvances;
     std::lock_guard lock(m_advanceMutex);
     if (m_byteAdvancesPage.load(std::memory_order_relaxed) == page)
         return &m_byteAdvances;
-    const std::array<char16_t, 256>* table = ByteTable(m_face.encoding);
+    const std::array<char16_t, 256>* table = ByteTable(encoding);
     if (!table)
         return nullptr;
     m_byteAdvancesPage.store(0, std::memory_order_relaxed);

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "FaceMap.h"
+#include "TextDecode.h"
 
 #include <win32/GdiText.h>
 
@@ -119,10 +120,14 @@ public:
     // The escapement in tenths of a degree, counter-clockwise.
     LONG Escapement() const { return m_logFont.lfEscapement; }
 
+    // How the font reads the bytes of the A functions: a symbol face's encoding, or the code
+    // page of the font's character set.
+    ByteEncoding Encoding() const;
+
     // Whole-pixel advance of a character.
     int Advance(char16_t ch) const;
     // Advances of the 256 characters a single-byte string can hold, for the measuring loop; null
-    // while the ANSI code page is a double-byte one.
+    // when the font's code page is a double-byte one.
     const std::array<int, 256>* ByteAdvances() const;
 
     // Activates this font's size on its face and loads a glyph (engine lock held by the caller).

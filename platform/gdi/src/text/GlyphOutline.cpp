@@ -116,7 +116,7 @@ DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS
             advance = static_cast<int>(
                 std::lround(font.File().AdvanceUnits(glyph) * font.EmX() / font.File().Info().unitsPerEm));
         } else {
-            char16_t ch = gdi::DecodeCharCode(uChar, font.Face().encoding);
+            char16_t ch = gdi::DecodeCharCode(uChar, font.Encoding());
             glyph = font.File().GlyphIndex(ch);
             advance = font.Advance(ch);
         }

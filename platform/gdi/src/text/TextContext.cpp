@@ -141,11 +141,11 @@ TEXTMETRICA TextContext::LogicalMetrics() const
     return tm;
 }
 
-TextRun LayoutRun(const TextContext& ctx, std::string_view bytes, const INT* dx)
+TextRun LayoutRun(const TextContext& ctx, const TextString& text, const INT* dx)
 {
     const RealizedFont& font = ctx.Font();
     TextRun run;
-    run.text = DecodeText(bytes, font.Face().encoding);
+    run.text = DecodeText(text, font.Encoding());
     const size_t n = run.text.chars.size();
     run.advances.resize(n);
     if (dx) {
@@ -154,7 +154,7 @@ TextRun LayoutRun(const TextContext& ctx, std::string_view bytes, const INT* dx)
         double logical = 0;
         int device = 0;
         for (size_t i = 0; i < n; ++i) {
-            size_t end = i + 1 < n ? run.text.byteStart[i + 1] : bytes.size();
+            size_t end = i + 1 < n ? run.text.byteStart[i + 1] : text.Size();
             for (size_t b = run.text.byteStart[i]; b < end; ++b)
                 logical += dx[b];
             int next = ctx.ToDeviceX(logical);

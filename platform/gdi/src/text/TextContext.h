@@ -55,8 +55,9 @@ struct TextRun {
 };
 
 // Lays out a string with the DC's character extra and justification, or with the caller's
-// spacing (lpDx: logical distances between character origins, one per byte) which replaces both.
-TextRun LayoutRun(const TextContext& ctx, std::string_view bytes, const INT* dx = nullptr);
+// spacing (lpDx: logical distances between character origins, one per byte or unit) which
+// replaces both.
+TextRun LayoutRun(const TextContext& ctx, const TextString& text, const INT* dx = nullptr);
 
 // The device width of a string as LayoutRun gives it, without building the run.
 int MeasureRun(const TextContext& ctx, std::string_view bytes);

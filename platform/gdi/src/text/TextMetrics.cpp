@@ -159,7 +159,7 @@ BOOL WINAPI GetCharWidth32A(HDC hdc, UINT iFirst, UINT iLast, LPINT lpBuffer)
         if (!ctx || !lpBuffer || !ValidCharRange(iFirst, iLast))
             return FALSE;
         for (UINT code = iFirst; code <= iLast; ++code) {
-            char16_t ch = gdi::DecodeCharCode(code, ctx->Font().Face().encoding);
+            char16_t ch = gdi::DecodeCharCode(code, ctx->Font().Encoding());
             lpBuffer[code - iFirst] = ctx->ToLogicalX(ctx->Font().Advance(ch));
         }
         return TRUE;
@@ -178,7 +178,7 @@ BOOL WINAPI GetCharABCWidthsA(HDC hdc, UINT wFirst, UINT wLast, LPABC lpABC)
         if (!ctx || !lpABC || !ValidCharRange(wFirst, wLast))
             return FALSE;
         for (UINT code = wFirst; code <= wLast; ++code) {
-            ABC abc = DeviceAbc(ctx->Font(), gdi::DecodeCharCode(code, ctx->Font().Face().encoding));
+            ABC abc = DeviceAbc(ctx->Font(), gdi::DecodeCharCode(code, ctx->Font().Encoding()));
             lpABC[code - wFirst] = { static_cast<int>(ctx->ToLogicalX(abc.abcA)),
                 static_cast<UINT>(ctx->ToLogicalX(abc.abcB)), static_cast<int>(ctx->ToLogicalX(abc.abcC)) };
         }

@@ -1,4 +1,4 @@
-// TextOut and ExtTextOut.
+// TextOut and ExtTextOut, and ExtTextOutW for wide text.
 #include "DeviceContext.h"
 
 #include <win32/GdiText.h>
@@ -10,8 +10,11 @@
 
 using gdi::DeviceContext;
 
-BOOL WINAPI ExtTextOutA(
-    HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c, const INT* lpDx)
+namespace {
+
+template <class Char>
+BOOL OutputText(
+    HDC hdc, int x, int y, UINT options, const RECT* lprect, const Char* lpString, UINT c, const INT* lpDx)
 {
     return kernel::ExportBoundary(FALSE, [&] {
         if (c > INT_MAX || (c > 0 && !lpString))
@@ -19,9 +22,25 @@ BOOL WINAPI ExtTextOutA(
         DeviceContext* dc = DeviceContext::FromHandle(hdc);
         if (!dc)
             return FALSE;
-        const std::string_view text(c ? lpString : "", c);
-        return dc->GetDevice().OutputText(*dc, { x, y }, options, lprect, text, lpDx) ? TRUE : FALSE;
+        const std::basic_string_view<Char> text(c ? lpString : nullptr, c);
+        return dc->GetDevice().OutputText(*dc, { x, y }, options, lprect, gdi::TextString(text), lpDx)
+            ? TRUE
+            : FALSE;
     });
+}
+
+} // namespace
+
+BOOL WINAPI ExtTextOutA(
+    HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCSTR lpString, UINT c, const INT* lpDx)
+{
+    return OutputText(hdc, x, y, options, lprect, lpString, c, lpDx);
+}
+
+BOOL WINAPI ExtTextOutW(
+    HDC hdc, int x, int y, UINT options, const RECT* lprect, LPCWSTR lpString, UINT c, const INT* lpDx)
+{
+    return OutputText(hdc, x, y, options, lprect, lpString, c, lpDx);
 }
 
 BOOL WINAPI TextOutA(HDC hdc, int x, int y, LPCSTR lpString, int c)

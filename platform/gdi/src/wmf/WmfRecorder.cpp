@@ -401,9 +401,21 @@ bool WmfRecorder::SetDIBitsToDevice(
     return true;
 }
 
+// Wide text is written in the bytes of the font's code page, which the form's text records hold;
+// a character the page lacks becomes '?'.
 bool WmfRecorder::OutputText(
-    DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text, const INT* dx)
+    DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& string, const INT* dx)
 {
+    NarrowedText narrowed;
+    std::string_view text = string.bytes;
+    if (string.wide) {
+        const auto ctx = TextContext::For(dc);
+        if (!ctx)
+            return false;
+        narrowed = NarrowText(string.units, ctx->Font().Encoding(), dx);
+        text = narrowed.bytes;
+        dx = dx ? narrowed.advances.data() : nullptr;
+    }
     if (text.size() > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
         return false;
     const auto bytes = std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());

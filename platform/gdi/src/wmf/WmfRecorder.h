@@ -65,7 +65,7 @@ public:
     bool SetDIBitsToDevice(DeviceContext& dc, const BlitBox& dest, POINT source, UINT startScan, UINT lines,
         const DibSource& dib) override;
 
-    bool OutputText(DeviceContext& dc, POINT at, UINT options, const RECT* rect, std::string_view text,
+    bool OutputText(DeviceContext& dc, POINT at, UINT options, const RECT* rect, const TextString& text,
         const INT* dx) override;
     void MnemonicUnderline(DeviceContext& dc, POINT from, POINT to, int ascent, const RECT* clip) override;
 

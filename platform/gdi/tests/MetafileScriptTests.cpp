@@ -1,0 +1,209 @@
+// Text in other scripts through the metafiles: an enhanced metafile's wide text, and a Windows
+// metafile's bytes in the code page of their font's character set, draw the letters they hold,
+// alike the same text drawn wide in the same font; made a Windows metafile, wide text keeps its
+// letters in a font of a character set that holds them, or names what no set holds.
+#include "EmfBuilder.h"
+#include "WmfPlayer.h"
+
+#include <testkit/PixelCanvas.h>
+#include <win32/CodePages.h>
+#include <win32/Gdi.h>
+#include <win32/GdiEnhMetafiles.h>
+
+#include <pravane/gdi/Guards.h>
+#include <pravane/gdi/MetafileConversion.h>
+#include <pravane/gdi/MetafileRecords.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using emf_builder::EmfBuilder;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 80;
+constexpr LONG kFontHeight = -16;
+
+struct Line {
+    int y;
+    std::u16string text;
+    BYTE charSet; // of the Windows metafile's font
+    std::string bytes; // the text in that set's page
+};
+
+// "Αλφάβητο" in 1253 and "Привет мир" in 1251.
+const Line kLines[] = {
+    { 10, u"Αλφάβητο", GREEK_CHARSET, "\xC1\xEB\xF6\xDC\xE2\xE7\xF4\xEF" },
+    { 40, u"Привет мир", RUSSIAN_CHARSET, "\xCF\xF0\xE8\xE2\xE5\xF2\x20\xEC\xE8\xF0" },
+};
+
+LOGFONTA Arial(BYTE charSet)
+{
+    LOGFONTA lf {};
+    lf.lfHeight = kFontHeight;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = charSet;
+    std::strcpy(lf.lfFaceName, "Arial");
+    return lf;
+}
+
+std::vector<uint32_t> Drawn(void (*draw)(HDC, const void*), const void* with)
+{
+    testkit::PixelCanvas canvas(kWidth, kHeight);
+    draw(canvas.dc(), with);
+    return canvas.Pixels();
+}
+
+// The lines drawn wide in the font of character set 0: what every route must draw.
+std::vector<uint32_t> Reference(const std::vector<std::u16string>& texts)
+{
+    return Drawn(
+        [](HDC hdc, const void* with) {
+            const auto& texts = *static_cast<const std::vector<std::u16string>*>(with);
+            const LOGFONTA lf = Arial(ANSI_CHARSET);
+            const gdi::GdiObject<HFONT> font(CreateFontIndirectA(&lf));
+            const gdi::ScopedSelect selected(hdc, font.Get());
+            for (size_t i = 0; i < texts.size(); ++i)
+                ExtTextOutW(
+                    hdc, 10, kLines[i].y, 0, nullptr, texts[i].data(), UINT(texts[i].size()), nullptr);
+        },
+        &texts);
+}
+
+std::vector<std::u16string> LineTexts()
+{
+    return { kLines[0].text, kLines[1].text };
+}
+
+// An enhanced metafile as other programs write it: EXTTEXTOUTW in a font of character set 0.
+std::vector<uint8_t> WideTextEmf(const std::vector<std::u16string>& texts)
+{
+    EmfBuilder emf(4);
+    std::vector<uint8_t> font = emf_builder::FontRecord(kFontHeight);
+    font[4 * 5] = FW_NORMAL & 0xFF; // lfWeight
+    font[4 * 5 + 1] = FW_NORMAL >> 8;
+    emf.Raw(EMR_EXTCREATEFONTINDIRECTW, font).Ints(EMR_SELECTOBJECT, { 3 });
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::vector<uint8_t> p(16, 0); // bounds
+        const auto length = static_cast<int32_t>(texts[i].size());
+        for (int32_t v : { 1, 0, 0, 10, kLines[i].y, length, 76, 0x100, 0, 0, 0, 0, 0 })
+            EmfBuilder::Put(p, static_cast<uint32_t>(v));
+        for (char16_t unit : texts[i]) {
+            p.push_back(static_cast<uint8_t>(unit));
+            p.push_back(static_cast<uint8_t>(unit >> 8));
+        }
+        emf.Raw(EMR_EXTTEXTOUTW, p);
+    }
+    return emf.Finish();
+}
+
+// A Windows metafile whose fonts carry the character sets, with the bytes in their pages.
+std::vector<BYTE> CharsetWmf()
+{
+    HDC meta = CreateMetaFileA(nullptr);
+    for (const Line& line : kLines) {
+        const LOGFONTA lf = Arial(line.charSet);
+        const gdi::GdiObject<HFONT> font(CreateFontIndirectA(&lf));
+        const gdi::ScopedSelect selected(meta, font.Get());
+        TextOutA(meta, 10, line.y, line.bytes.data(), int(line.bytes.size()));
+    }
+    HMETAFILE hmf = CloseMetaFile(meta);
+    std::vector<BYTE> bytes(GetMetaFileBitsEx(hmf, 0, nullptr));
+    GetMetaFileBitsEx(hmf, UINT(bytes.size()), bytes.data());
+    DeleteMetaFile(hmf);
+    return bytes;
+}
+
+std::vector<uint32_t> PlayedWmf(const std::vector<BYTE>& wmf)
+{
+    return Drawn(
+        [](HDC hdc, const void* with) {
+            const auto& bytes = *static_cast<const std::vector<BYTE>*>(with);
+            HMETAFILE hmf = SetMetaFileBitsEx(UINT(bytes.size()), bytes.data());
+            EXPECT_TRUE(PlayMetaFile(hdc, hmf));
+            DeleteMetaFile(hmf);
+        },
+        &wmf);
+}
+
+// The fonts a Windows metafile creates: their character sets, in order.
+std::vector<BYTE> FontCharsets(const std::vector<BYTE>& wmf)
+{
+    std::vector<BYTE> sets;
+    gdi::wmf::ForEachRecord(wmf, [&](std::span<const uint8_t> record) {
+        constexpr size_t kCharSetAt = gdi::kWmfRecordHeaderBytes + 5 * 2 + 3; // after five words, three bytes
+        if (gdi::WmfRecordHeaderOf(record).function == META_CREATEFONTINDIRECT && record.size() > kCharSetAt)
+            sets.push_back(record[kCharSetAt]);
+        return true;
+    });
+    return sets;
+}
+
+TEST(MetafileScripts, TheReferenceDrawsLettersNotQuestionMarks)
+{
+    const std::vector<std::u16string> marks { u"????????", u"?????? ???" };
+    EXPECT_NE(Reference(LineTexts()), Reference(marks));
+}
+
+// The records are placed on the canvas as drawn: the picture's bounds are where they lie.
+TEST(MetafileScripts, EnhancedWideTextDrawsItsLetters)
+{
+    const std::vector<uint8_t> bytes = WideTextEmf(LineTexts());
+    HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+    ASSERT_TRUE(hemf);
+    testkit::PixelCanvas canvas(kWidth, kHeight);
+    const RECT at { 0, 0, 64, 64 }; // the builder's bounds, so that the records land unscaled
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, &at));
+    EXPECT_EQ(canvas.Pixels(), Reference(LineTexts()));
+    DeleteEnhMetaFile(hemf);
+}
+
+// Played as it is, and made an enhanced metafile (whose text is wide) and played.
+TEST(MetafileScripts, WindowsBytesReadInTheirFontsCharacterSet)
+{
+    const std::vector<BYTE> wmf = CharsetWmf();
+    EXPECT_EQ(PlayedWmf(wmf), Reference(LineTexts()));
+    HENHMETAFILE hemf = SetWinMetaFileBits(UINT(wmf.size()), wmf.data(), nullptr, nullptr);
+    ASSERT_TRUE(hemf);
+    testkit::PixelCanvas canvas(kWidth, kHeight);
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, nullptr)); // the records at their own scale
+    EXPECT_EQ(canvas.Pixels(), Reference(LineTexts()));
+    DeleteEnhMetaFile(hemf);
+}
+
+TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> texts;
+        std::vector<BYTE> charSets;
+        std::u16string lost;
+    };
+    const Case cases[] = {
+        { "Greek and Cyrillic lines", LineTexts(), { ANSI_CHARSET, GREEK_CHARSET, RUSSIAN_CHARSET }, u"" },
+        // No page holds both: the Cyrillic one, tried first of those that hold one, is taken.
+        { "Cyrillic and Hebrew in one run", { u"Жא" }, { ANSI_CHARSET, RUSSIAN_CHARSET }, u"א" },
+        { "Latin", { u"Größe" }, { ANSI_CHARSET }, u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = WideTextEmf(c.texts);
+        HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+        ASSERT_TRUE(hemf);
+        gdi::WindowsFormLosses losses;
+        const std::vector<BYTE> wmf = gdi::WindowsMetafileOf(hemf, MM_TEXT, losses);
+        ASSERT_FALSE(wmf.empty());
+        EXPECT_EQ(losses.characters, c.lost);
+        EXPECT_EQ(FontCharsets(wmf), c.charSets);
+        if (c.lost.empty()) {
+            EXPECT_EQ(PlayedWmf(wmf), Reference(c.texts));
+        }
+        DeleteEnhMetaFile(hemf);
+    }
+}
+
+} // namespace
