@@ -55,7 +55,8 @@ inline std::vector<DamagedCopy> DamagedCopies(const std::string& bytes)
     }
     std::vector<DamagedCopy> copies;
     for (const sweep::Block& block : blocks) {
-        const std::string label = (block.list ? "LIST " : "") + block.name + " at " + std::to_string(block.header);
+        const std::string label
+            = (block.list ? "LIST " : "") + block.name + " at " + std::to_string(block.header);
         const size_t end = block.header + 8 + block.size + (block.size & 1);
         for (const int move : { 3, 9, 27, 37, 67, -3 }) {
             if (move < 0 && block.size < static_cast<uint32_t>(-move))

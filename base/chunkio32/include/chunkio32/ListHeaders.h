@@ -13,7 +13,8 @@ inline bool HoldsListType(DRIFF& riff, const char* type)
 {
     uint8_t bytes[4] = {};
     const DWORD read = riff.ReadBlock(bytes, sizeof bytes);
-    return (read == 0 || read == BIO_ERR_SHORTREAD) && kernel::LoadLE<uint32_t>(bytes) == riff.GetBlockID(type);
+    return (read == 0 || read == BIO_ERR_SHORTREAD)
+        && kernel::LoadLE<uint32_t>(bytes) == riff.GetBlockID(type);
 }
 
 // Whether a plain block among the children of the current container holds the list type `type`:
