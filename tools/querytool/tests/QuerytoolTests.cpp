@@ -570,4 +570,19 @@ TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
     }
 }
 
+// A data file that is no database opens (SQLite reads lazily) and then fails the query: the page
+// keeps its generated words, and the server's log gets the database's reason.
+TEST_F(QueryScriptTest, AQueryTheDatabaseCannotRunGivesItsReasonOnStandardError)
+{
+    std::filesystem::create_directory(m_folder / "broken");
+    std::ofstream(m_folder / "broken" / "Catalog.sqlite") << std::string(4096, 'x');
+    CgiRequest request;
+    request.body = FormEncode({ { "NameBox", "" }, { "MinPrice", "0" }, { "MaxPrice", "1" } });
+    const auto run = cgitest::RunCgi(m_folder, "FindItems.pl", request, (m_folder / "broken").string());
+    EXPECT_TRUE(Contains(run.out, "QUERY EXECUTION ERROR:")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "The database could not carry out the query.")) << run.out;
+    EXPECT_EQ(run.err, "FindItems: QUERY EXECUTION ERROR: Catalog: file is not a database\n");
+    ExpectValidPage(run.out);
+}
+
 } // namespace
