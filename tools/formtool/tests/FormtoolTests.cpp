@@ -279,7 +279,8 @@ TEST_F(FormInBrowserTest, MarkupFormShowsItsControls)
 
 TEST_F(FormtoolTest, CopyCarriesAFieldOfUnknownKindAsItCame)
 {
-    // The sample with its second field's kind made 42, a kind a later program might write.
+    // The sample with its second field's kind made 42, a kind a later program might write; then
+    // with that field's kind block unreadable.
     auto run = RunTool("formtool", { "sample", "form.riff" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
@@ -311,6 +312,14 @@ TEST_F(FormtoolTest, CopyCarriesAFieldOfUnknownKindAsItCame)
     EXPECT_EQ(testkit::ReadWhole(m_folder / "again.riff"), copied);
     const auto dumped = RunTool("formtool", { "dump", "copy.riff" }, m_folder);
     EXPECT_EQ(dumped.out, RunTool("formtool", { "dump", "unknown.riff" }, m_folder).out);
+
+    // A kind block that cannot be read (its id damaged) is no unknown kind: the field is damaged.
+    bytes[kind + 3] = 'e';
+    std::ofstream(m_folder / "nokind.riff", std::ios::binary) << bytes;
+    const auto copy = RunTool("formtool", { "copy", "nokind.riff", "out.riff" }, m_folder);
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(copy.err, "formtool: field 2 is damaged\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
 }
 
 // A field whose property list runs past the end of the file cannot be read whole: it is named

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chunkio32/BlockList.h>
+#include <pravane/kernel/Corruption.h>
 
 namespace chunkio {
 
@@ -44,7 +45,7 @@ inline bool ChildrenWhole(DRIFF& riff)
     BlockList children(riff);
     while (children.Next())
         if (!IsPrintableId(children.Id()))
-            return false;
+            return kernel::Corrupt("a block's id is not four printable characters");
     return !children.Damaged();
 }
 
