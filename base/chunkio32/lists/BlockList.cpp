@@ -46,15 +46,46 @@ bool ChildrenFillIt(DRIFF& riff)
     return !children.Damaged();
 }
 
-Found FindChild(DRIFF& riff, const char* name, DWORD* size)
+namespace {
+
+Found Told(DWORD answer)
 {
-    const DWORD answer = riff.FindBlock(name, size);
     if (IsBlockAnswer(answer))
         return Found::Block;
     if (IsEndAnswer(answer))
         return Found::Missing;
     kernel::ReportCorrupt("a block before the one sought cannot be stepped over", __FILE__, __LINE__);
     return Found::Damaged;
+}
+
+} // namespace
+
+Found FindChild(DRIFF& riff, const char* name, DWORD* size)
+{
+    return Told(riff.FindBlock(name, size));
+}
+
+Found FindList(DRIFF& riff, const char* name, DWORD* size)
+{
+    const DWORD answer = riff.FindBlock(name, size);
+    if (answer == BIO_DATA || answer == BIO_RIFF) {
+        kernel::ReportCorrupt("a block stands where a list should", __FILE__, __LINE__);
+        return Found::Damaged;
+    }
+    return Told(answer);
+}
+
+bool HasChildren(DRIFF& riff, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        const Found found = FindChild(riff, name);
+        riff.ExitFromBlock();
+        if (found == Found::Missing)
+            return kernel::Corrupt("a block its writer always stores is missing");
+        if (found == Found::Damaged)
+            return false;
+    }
+    return true;
 }
 
 } // namespace chunkio

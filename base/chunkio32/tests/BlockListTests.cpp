@@ -118,7 +118,7 @@ TEST_F(BlockListTest, ParentEndingAtItsLastChildsContentIsWhole)
     }
 }
 
-TEST_F(BlockListTest, FindChildTellsBlockMissingAndDamaged)
+TEST_F(BlockListTest, FindTellsBlockMissingAndDamaged)
 {
     DRIFF riff = StandOn(Document(kMembers), "NLST");
     DWORD size = 0;
@@ -126,6 +126,23 @@ TEST_F(BlockListTest, FindChildTellsBlockMissingAndDamaged)
     EXPECT_EQ(size, 16u);
     riff.ExitFromBlock();
     EXPECT_EQ(chunkio::FindChild(riff, "none", &size), chunkio::Found::Missing);
+    riff.ExitFromBlock();
+    // A list sought by its type: a plain block of the name stands where it should be.
+    EXPECT_EQ(chunkio::FindList(riff, "SUBL", &size), chunkio::Found::Block);
+    riff.ExitFromBlock();
+    EXPECT_EQ(chunkio::FindList(riff, "Posi", &size), chunkio::Found::Damaged);
+    riff.ExitFromBlock();
+    EXPECT_EQ(chunkio::FindList(riff, "none", &size), chunkio::Found::Missing);
+    riff.ExitFromBlock();
+    // Blocks a writer always stores: each there, or one missing.
+    EXPECT_TRUE(chunkio::HasChildren(riff, { "Posi", "SUBL" }));
+    {
+        kernel::FirstCorruption heard;
+        EXPECT_FALSE(chunkio::HasChildren(riff, { "Posi", "none" }));
+        EXPECT_NE(heard.What(), nullptr);
+    }
+    // It left the DRIFF on the list.
+    EXPECT_EQ(chunkio::FindChild(riff, "Posi", &size), chunkio::Found::Block);
     riff.ExitFromBlock();
     Close();
 

@@ -6,6 +6,8 @@
 
 #include <chunkio32/DRIFF.h>
 
+#include <initializer_list>
+
 namespace chunkio {
 
 // Answers of enter, next and find: a block reached, and the codes that say there is no further
@@ -50,5 +52,13 @@ bool ChildrenFillIt(DRIFF& riff);
 // the way that cannot be stepped over. Like FindBlock it enters the current block: exit after.
 enum class Found { Block, Missing, Damaged };
 Found FindChild(DRIFF& riff, const char* name, DWORD* size = nullptr);
+// The same for a LIST of that type: a plain block found by the name stands where the list should
+// and is damage. Like FindBlock it enters the current block: exit after.
+Found FindList(DRIFF& riff, const char* name, DWORD* size = nullptr);
+
+// Whether the current container holds a block of each name, as FindChild finds them: for the
+// blocks a writer always stores, so that one missing (swallowed by a neighbour's size, say) is
+// damage, reported as such. It leaves the DRIFF where it stood.
+bool HasChildren(DRIFF& riff, std::initializer_list<const char*> names);
 
 } // namespace chunkio
