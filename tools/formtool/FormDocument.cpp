@@ -145,7 +145,7 @@ std::string LoadForm(
             reading.Damage("the form's method is damaged");
         if (!ReadSetting(riff, "ENCT", form.action.encoding))
             reading.Damage("the form's encoding is damaged");
-        const chunkio::Found custom = chunkio::FindChild(riff, "CUST", &size);
+        const chunkio::Found custom = chunkio::FindList(riff, "CUST", &size);
         if (custom == chunkio::Found::Damaged || (custom == chunkio::Found::Block && !form.custom.Open(riff)))
             reading.Damage("the custom buffer is damaged");
         riff.ExitFromBlock();

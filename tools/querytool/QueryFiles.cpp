@@ -43,7 +43,7 @@ std::string LoadQueries(QueryDocument& document, const std::string& path, std::v
     } else {
         // The definitions' reader answers 1 whatever it met and reports damage to the corruption
         // report; so do the queries'.
-        const chunkio::Found definitions = chunkio::FindChild(riff, "DBAS", &size);
+        const chunkio::Found definitions = chunkio::FindList(riff, "DBAS", &size);
         if (definitions == chunkio::Found::Block) {
             kernel::FirstCorruption heard;
             document.ddb.Open(riff);

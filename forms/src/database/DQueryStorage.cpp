@@ -201,11 +201,11 @@ void ReadList(DRIFF& riff, const char* listName, const char* elementName, DQuery
     Point pointAtTable)
 {
     DWORD size = 0;
-    const DWORD found = riff.FindBlock(listName, &size);
-    if (found != BIO_LIST) {
+    const chunkio::Found found = chunkio::FindList(riff, listName, &size);
+    if (found != chunkio::Found::Block) {
         riff.ExitFromBlock();
-        if (!chunkio::IsEndAnswer(found) || chunkio::HasDamagedList(riff, listName))
-            kernel::ReportCorrupt("a query's element list cannot be read", __FILE__, __LINE__);
+        if (found == chunkio::Found::Missing && chunkio::HasDamagedList(riff, listName))
+            kernel::ReportCorrupt("a query's element list header is damaged", __FILE__, __LINE__);
         return;
     }
     const DWORD elementID = riff.GetBlockID(elementName);

@@ -15,8 +15,8 @@ void ReadMemberLists(DRIFF& riff, const char* name, const char* memberType, cons
     BlockReading& reading, const std::function<bool(DRIFF&)>& readMember)
 {
     DWORD size = 0;
-    const DWORD list = riff.FindBlock(name, &size);
-    if (list == BIO_LIST) {
+    const chunkio::Found list = chunkio::FindList(riff, name, &size);
+    if (list == chunkio::Found::Block) {
         size_t number = 0;
         chunkio::BlockList members(riff);
         while (members.Next()) {
@@ -36,7 +36,8 @@ void ReadMemberLists(DRIFF& riff, const char* name, const char* memberType, cons
     } else {
         // Our writers always write the list, empty or not: without it, the blocks before were
         // stepped over wrongly or the file is no document of ours.
-        reading.Damage("the " + noun + " list is " + (chunkio::IsEndAnswer(list) ? "missing" : "damaged"));
+        reading.Damage(
+            "the " + noun + " list is " + (list == chunkio::Found::Missing ? "missing" : "damaged"));
     }
     riff.ExitFromBlock();
 }
