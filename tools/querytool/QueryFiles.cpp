@@ -53,6 +53,7 @@ std::string LoadQueries(QueryDocument& document, const std::string& path, std::v
             reading.Damage("the database list is damaged");
         }
         riff.ExitFromBlock();
+        tools::NoteOtherMembers(riff, "DBAS", "DBOb", "the database nodes", reading);
         tools::ReadMemberLists(riff, "FLDS", "FLD", "field", reading, [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
             // A kind this program does not know holds no field, and is no damage.
@@ -62,9 +63,16 @@ std::string LoadQueries(QueryDocument& document, const std::string& path, std::v
             document.fields.push_back(std::move(wrapper));
             return whole;
         });
+        size_t number = 0;
         tools::ReadMemberLists(riff, "QRYS", "QURY", "query", reading, [&](DRIFF& query) {
             kernel::FirstCorruption heard;
-            return document.AddAction().Open(query) != 0 && !heard.What();
+            const bool whole = document.AddAction().Open(query) != 0 && !heard.What();
+            // The query's reader passes over elements of kinds it does not know.
+            const std::string where = "the elements of query " + std::to_string(++number);
+            for (const auto& [list, element] : { std::pair { "elfr", "frel" }, std::pair { "elsl", "slel" },
+                     std::pair { "elor", "orel" }, std::pair { "elwr", "wrel" } })
+                tools::NoteOtherMembers(query, list, element, where, reading);
+            return whole;
         });
         tools::CheckRootBlocks(riff, "the query document",
             { { "DBAS", true, "the database list" }, { "FLDS", true, "the field list" },

@@ -9,6 +9,9 @@
 #include <classlib/Archive.h>
 #include <pravane/kernel/Corruption.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Archives of schema 1 lack control ids, value flags and the feedback settings.
@@ -193,6 +196,20 @@ bool WriteList(BlockWriter& writer, const char* listName, const char* elementNam
     return riff.CloseBlock() == 0;
 }
 
+// Whether the query's blocks hold one of a name the query does not write: where one of its lists
+// is missing, such a block stands in its place (its type damaged).
+bool HoldsUnknownBlock(DRIFF& riff)
+{
+    static const char* const kQueryBlocks[] = { "dnam", "qnam", "sqnm", "slcn", "frcn", "orcn", "wrcn",
+        "brdr", "enum", "fcap", "styl", "algn", "imex", "fbhd", "quot", "elfr", "elsl", "elor", "elwr" };
+    chunkio::BlockList children(riff);
+    while (children.Next())
+        if (std::none_of(std::begin(kQueryBlocks), std::end(kQueryBlocks),
+                [&](const char* name) { return riff.GetBlockID(name) == children.Id(); }))
+            return true;
+    return false;
+}
+
 // Reads the elements of the list `listName`: the answer stays as the callers expect, and damage
 // (a list or element that cannot be stepped over, elements whose blocks do not fill them, a list
 // header no longer a list's) goes to the corruption report. Other blocks are passed over.
@@ -204,8 +221,9 @@ void ReadList(DRIFF& riff, const char* listName, const char* elementName, DQuery
     const chunkio::Found found = chunkio::FindList(riff, listName, &size);
     if (found != chunkio::Found::Block) {
         riff.ExitFromBlock();
-        if (found == chunkio::Found::Missing && chunkio::HasDamagedList(riff, listName))
-            kernel::ReportCorrupt("a query's element list header is damaged", __FILE__, __LINE__);
+        if (found == chunkio::Found::Missing
+            && (chunkio::HasDamagedList(riff, listName) || HoldsUnknownBlock(riff)))
+            kernel::ReportCorrupt("a query's element list is damaged", __FILE__, __LINE__);
         return;
     }
     const DWORD elementID = riff.GetBlockID(elementName);

@@ -3,6 +3,8 @@
 
 #include <chunkio32/ListHeaders.h>
 
+#include <algorithm>
+
 namespace tools {
 
 void BlockReading::Damage(std::string what)
@@ -42,30 +44,54 @@ void ReadMemberLists(DRIFF& riff, const char* name, const char* memberType, cons
     riff.ExitFromBlock();
 }
 
+void NoteOtherMembers(
+    DRIFF& riff, const char* name, const char* memberType, const std::string& where, BlockReading& reading)
+{
+    DWORD size = 0;
+    if (chunkio::FindList(riff, name, &size) == chunkio::Found::Block) {
+        chunkio::BlockList members(riff);
+        while (members.Next())
+            if (members.Kind() != BIO_LIST || members.Id() != riff.GetBlockID(memberType))
+                reading.notes.push_back(
+                    "a block " + BlockIdText(members.Id()) + " among " + where + " was passed over");
+    }
+    riff.ExitFromBlock();
+}
+
 void CheckRootBlocks(
     DRIFF& riff, const char* noun, std::initializer_list<KnownBlock> known, BlockReading& reading)
 {
+    std::vector<const KnownBlock*> seen;
+    bool unknown = false;
     chunkio::BlockList children(riff);
     while (children.Next()) {
         const KnownBlock* kind = nullptr;
         for (const KnownBlock& block : known)
             if (riff.GetBlockID(block.id) == children.Id() && (children.Kind() == BIO_LIST) == block.list)
                 kind = &block;
-        if (kind)
+        if (kind) {
+            seen.push_back(kind);
             continue;
+        }
         for (const KnownBlock& block : known)
             if (block.list && children.Kind() == BIO_DATA && chunkio::HoldsListType(riff, block.id))
                 kind = &block;
-        if (kind)
+        if (kind) {
             reading.Damage(std::string(kind->noun) + " is damaged");
-        else if (!chunkio::IsPrintableId(children.Id()))
+        } else if (!chunkio::IsPrintableId(children.Id())) {
             reading.Damage(std::string(noun) + " is damaged");
-        else
+        } else {
+            unknown = true;
             reading.notes.push_back(
                 "a block " + BlockIdText(children.Id()) + " in " + noun + " was passed over");
+        }
     }
     if (children.Damaged())
         reading.Damage(std::string(noun) + " is damaged");
+    // An unknown block where a known list is missing stands in its place.
+    for (const KnownBlock& block : known)
+        if (unknown && block.list && std::find(seen.begin(), seen.end(), &block) == seen.end())
+            reading.Damage(std::string(block.noun) + " is damaged");
 }
 
 std::string BlockIdText(DWORD id)

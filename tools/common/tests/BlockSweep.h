@@ -1,7 +1,7 @@
 // Damaged copies of a block document for the tools' damage sweeps: every block's size moved by a
-// few bytes and every list's "LIST" id flipped. A move that keeps the padded size, or that ends the
-// block exactly on a later block's edge, gives a file no reader can tell from a whole one, and is
-// left out.
+// few bytes, and every list's "LIST" id and its type flipped. A move that keeps the padded size,
+// or that ends the block exactly on a later block's edge, gives a file no reader can tell from a
+// whole one, and is left out.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +73,9 @@ inline std::vector<DamagedCopy> DamagedCopies(const std::string& bytes)
             std::string damaged = bytes;
             damaged[block.header + 3] ^= 0x20;
             copies.push_back({ "LIST id of " + label + " flipped", damaged });
+            damaged = bytes;
+            damaged[block.header + 11] ^= 0x20;
+            copies.push_back({ "type of " + label + " flipped", damaged });
         }
     }
     return copies;

@@ -33,6 +33,12 @@ struct BlockReading {
 void ReadMemberLists(DRIFF& riff, const char* name, const char* memberType, const std::string& noun,
     BlockReading& reading, const std::function<bool(DRIFF&)>& readMember);
 
+// Notes each block among the members of the LIST `name` in the current block that is not a LIST
+// of `memberType` ("a block slEl among the elements of query 2 was passed over"), for lists
+// whose reader passes over what it does not know; damage there is the reader's to tell.
+void NoteOtherMembers(
+    DRIFF& riff, const char* name, const char* memberType, const std::string& where, BlockReading& reading);
+
 // A block a document's reader knows among the children of its root, and what a message calls it.
 struct KnownBlock {
     const char* id;
@@ -42,7 +48,8 @@ struct KnownBlock {
 
 // Walks the children of the current block after they were read: blocks that cannot be stepped over
 // to its end are damage ("the NOUN is damaged", `noun` naming the current block), so is a plain
-// block holding a known list's type ("the field list is damaged"); a block not in `known` is noted.
+// block holding a known list's type ("the field list is damaged"), and a block not in `known`
+// where a known list is missing; another block not in `known` is noted.
 void CheckRootBlocks(
     DRIFF& riff, const char* noun, std::initializer_list<KnownBlock> known, BlockReading& reading);
 
