@@ -143,7 +143,12 @@ TEST_F(HostileScriptTest, HostileValuesChangeExactlyWhatTheyShould)
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(prepared[i].what);
         EXPECT_EQ(runs[i].status, 0);
-        EXPECT_EQ(runs[i].err, "");
+        // The log holds at most the database's refusal of a statement (a pattern too long for it).
+        const std::string script = calls[i].script.substr(0, calls[i].script.size() - 3);
+        if (!runs[i].err.empty()) {
+            EXPECT_EQ(
+                runs[i].err, script + ": QUERY EXECUTION ERROR: Catalog: LIKE or GLOB pattern too complex\n");
+        }
         EXPECT_TRUE(cgitest::DumpTable(prepared[i].folder / "Catalog.sqlite", "Items")
             == cgitest::DumpTable(prepared[i].folder / "expected.sqlite", "Items"))
             << "the database holds another change than the one intended";

@@ -5,6 +5,10 @@
 #include <jvcgi32/DR_Entity.h>
 
 #include <chunkio32/TestDocument.h>
+#include <pravane/kernel/Corruption.h>
+
+#include <cstring>
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +133,60 @@ TEST_F(QueryStorageTest, EmptyListsAreWrittenAndReadEmpty)
     EXPECT_TRUE(read->m_From.IsEmpty());
     EXPECT_EQ(read->m_nWhereCount, 0);
     EXPECT_EQ(std::string(read->m_strQueryName), "Find");
+}
+
+// The definitions' and the query's readers answer 1 whatever they meet, as their callers expect;
+// damage that would read as missing nodes or elements goes to the corruption report, and a whole
+// document reports none.
+TEST_F(QueryStorageTest, DamageIsReportedThoughOpenAnswersOne)
+{
+    DQuery* query = NewQuery("SELECT");
+    AddColumns(*query, { shop.name, shop.price });
+    const std::string whole = WriteDocument([&](DRIFF& riff) {
+        EXPECT_EQ(ddb.Save(riff, 0), 1);
+        EXPECT_EQ(riff.OpenNewBlock("QURY", MMIO_CREATELIST), 0u);
+        EXPECT_EQ(query->Save(riff, 0), 1);
+        EXPECT_EQ(riff.CloseBlock(), 0u);
+    });
+    auto grown = [&](const char* name, uint32_t by) {
+        std::string bytes = whole;
+        const size_t at = bytes.find(name);
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + at + 4, 4);
+        size += by;
+        std::memcpy(bytes.data() + at + 4, &size, 4);
+        return bytes;
+    };
+    std::string flipped = whole;
+    flipped[whole.find("elsl") - 5] ^= 0x20; // the select list's "LIST"
+    struct Case {
+        const char* damage;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        { nullptr, whole },
+        { "a node's name grown over the blocks after it", grown("Ownn", 9) },
+        { "a select element's field name grown", grown("fd00", 9) },
+        { "the select list's LIST id flipped", flipped },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.damage ? c.damage : "whole");
+        std::ofstream(Posix("doc.riff"), std::ios::binary | std::ios::trunc) << c.bytes;
+        DDB::ClearList(DDB::pDDBList);
+        DQuery read;
+        kernel::FirstCorruption heard;
+        ReadDocument([&](DRIFF& riff) {
+            EXPECT_EQ(ddb.Open(riff), 1);
+            DWORD size = 0;
+            EXPECT_EQ(riff.FindBlock("QURY", &size), BIO_LIST);
+            EXPECT_EQ(read.Open(riff), 1);
+            riff.ExitFromBlock();
+            return 0;
+        });
+        EXPECT_EQ(heard.What() != nullptr, c.damage != nullptr);
+        if (read.m_pDatabase)
+            read.m_pDatabase->m_Queries.RemoveAt(read.m_pDatabase->m_Queries.Find(&read));
+    }
 }
 
 TEST_F(QueryStorageTest, AQueryReadBeforeItsDatabaseHasNoNodes)

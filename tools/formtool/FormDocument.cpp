@@ -1,6 +1,7 @@
 // formtool's form document: writing, reading and the sample form.
 #include "FormDocument.h"
 
+#include <chunkio32/BlockList.h>
 #include <jvcgi32/ListFields.h>
 #include <tools/BlockFiles.h>
 #include <tools/MemberLists.h>
@@ -16,12 +17,17 @@ bool WriteText(DRIFF& riff, const char* name, const std::string& text)
     return riff.MakeBlock(name, text.c_str(), static_cast<DWORD>(text.size() + 1)) == 0;
 }
 
-void ReadText(DRIFF& riff, const char* name, std::string& text)
+// A setting's text: a missing block keeps the text as it is; false for one that cannot be reached
+// or read.
+bool ReadSetting(DRIFF& riff, const char* name, std::string& text)
 {
     DWORD size = 0;
-    if (riff.FindBlock(name, &size) == BIO_DATA && size <= 0x7FFFFFFFu)
-        riff.ReadTextBlock(text, static_cast<int>(size));
+    const chunkio::Found found = chunkio::FindChild(riff, name, &size);
+    const bool read = found == chunkio::Found::Missing
+        || (found == chunkio::Found::Block && size <= 0x7FFFFFFFu
+            && (size == 0 || riff.ReadTextBlock(text, static_cast<int>(size)) == 0));
     riff.ExitFromBlock();
+    return read;
 }
 
 // Lists nest no deeper than this in a form document; a deeper one is kept to this depth.
@@ -116,7 +122,8 @@ std::string SaveForm(const FormDocument& form, const std::string& path, const st
     return failure ? failure->Message(shownPath.empty() ? path : shownPath) : problem;
 }
 
-std::string LoadForm(FormDocument& form, const std::string& path, bool* found)
+std::string LoadForm(
+    FormDocument& form, const std::string& path, bool* found, std::vector<std::string>* notes)
 {
     if (found)
         *found = false;
@@ -126,25 +133,30 @@ std::string LoadForm(FormDocument& form, const std::string& path, bool* found)
         return "cannot read " + path + (why.empty() ? "" : ": " + why);
     DRIFF riff { 0, file };
     DWORD size = 0;
-    std::string problem;
+    tools::BlockReading reading;
     if (riff.FindBlock("FORM", &size) != BIO_RIFF) {
-        problem = "no form in " + path;
+        reading.Damage("no form in " + path);
     } else {
         if (found)
             *found = true;
-        ReadText(riff, "ACTN", form.action.url);
-        ReadText(riff, "METH", form.action.method);
-        ReadText(riff, "ENCT", form.action.encoding);
-        if (riff.FindBlock("CUST", &size) == BIO_LIST && !form.custom.Open(riff))
-            problem = "the custom buffer is damaged";
+        if (!ReadSetting(riff, "ACTN", form.action.url))
+            reading.Damage("the form's action is damaged");
+        if (!ReadSetting(riff, "METH", form.action.method))
+            reading.Damage("the form's method is damaged");
+        if (!ReadSetting(riff, "ENCT", form.action.encoding))
+            reading.Damage("the form's encoding is damaged");
+        const chunkio::Found custom = chunkio::FindList(riff, "CUST", &size);
+        if (custom == chunkio::Found::Damaged || (custom == chunkio::Found::Block && !form.custom.Open(riff)))
+            reading.Damage("the custom buffer is damaged");
         riff.ExitFromBlock();
         // Each field's LIST in turn: the wrapper reads its blocks from inside it.
-        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field) {
+        tools::ReadMemberLists(riff, "FLDS", "FLD", "field", reading, [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
             // A kind this program does not know is no damage: its blocks go on as they came.
-            bool whole = wrapper->Open(field) || !wrapper->GetField();
+            bool whole
+                = wrapper->Open(field) || (!wrapper->GetField() && DR_FrmFldPrp::StoresUnknownKind(field));
             std::string extra;
-            ReadText(field, "XATR", extra);
+            whole = ReadSetting(field, "XATR", extra) && whole;
             form.unknown.emplace_back();
             if (!wrapper->GetField())
                 whole = ReadBlocks(field, 0, form.unknown.back()) && whole;
@@ -152,13 +164,18 @@ std::string LoadForm(FormDocument& form, const std::string& path, bool* found)
             form.extras.push_back(extra);
             return whole;
         });
-        if (problem.empty())
-            problem = fields;
+        tools::CheckRootBlocks(riff, "the form",
+            { { "ACTN", false, "the form's action" }, { "METH", false, "the form's method" },
+                { "ENCT", false, "the form's encoding" }, { "CUST", true, "the custom buffer" },
+                { "FLDS", true, "the field list" } },
+            reading);
     }
     riff.ExitFromBlock();
     DR_ObjReg::ForgetDocument(file);
     BIO_CloseFile(file);
-    return problem;
+    if (notes)
+        *notes = std::move(reading.notes);
+    return reading.damage;
 }
 
 void MakeSample(FormDocument& form, int count)

@@ -43,8 +43,10 @@ std::string SaveForm(const FormDocument& form, const std::string& path, const st
 // Reads a document; an empty result on success. A field that cannot be read whole is kept as
 // far as it was read, and the result names it; so does a field list that cannot be read to its
 // end, the fields before the damage kept. `found` (when given) says whether the file held a
-// form, so that what was read of a damaged one can be shown.
-std::string LoadForm(FormDocument& form, const std::string& path, bool* found = nullptr);
+// form, so that what was read of a damaged one can be shown; `notes` (when given) gets the blocks
+// passed over unread.
+std::string LoadForm(FormDocument& form, const std::string& path, bool* found = nullptr,
+    std::vector<std::string>* notes = nullptr);
 
 // The sample: one field of each kind (a radio group of two, lists with items), a custom
 // buffer and remote CGI settings; with `count` > 0, that many fields cycling through the kinds.

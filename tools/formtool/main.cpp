@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -27,12 +28,24 @@ constexpr char kUsage[]
       "dump: prints every field wrapper of the form in FILE, the controls a page shows for them\n"
       "and the class counters after reading; of a damaged form, what could be read, naming the\n"
       "damage, with the status 1.\n"
+      "A block the form holds that formtool does not know is passed over and named, with the\n"
+      "status 3 (dump, html and copy).\n"
       "html: writes the form in FILE as a page, OUT.html, as a host writes it.\n"
       "copy: reads every field wrapper of IN and writes them again into OUT; a damaged form is\n"
       "refused and nothing is written.\n";
 
+// The status of a command that did its work: 3, with each note, when the form held blocks that
+// were passed over unread.
+int Done(tools::CommandLine& cli, const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes)
+        cli.Fail(note);
+    return cli.Finish(notes.empty() ? 0 : 3);
+}
+
 // Writes `form` to `path` through a temporary renamed into place.
-int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std::string& path)
+int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std::string& path,
+    const std::vector<std::string>& notes = {})
 {
     tools::FileReplacement output(path, "formtool");
     if (!output.IsReady() || output.TemporaryPath().empty())
@@ -41,7 +54,7 @@ int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std:
         return cli.Fail(problem);
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(0);
+    return Done(cli, notes);
 }
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
@@ -90,23 +103,24 @@ int main(int argc, char** argv)
             command + (operands == 1 ? " takes one file" : " takes an input and an output file"));
     formtool::FormDocument form;
     bool found = false;
-    const std::string problem = formtool::LoadForm(form, argv[2], &found);
+    std::vector<std::string> notes;
+    const std::string problem = formtool::LoadForm(form, argv[2], &found, &notes);
     // A damaged form is kept as far as it was read: the dump shows that, the others refuse.
     if (!problem.empty() && (command != "dump" || !found))
         return cli.Fail(problem);
     if (command == "dump") {
         cli.Print("%s", tools::LocaleText().ToOutput(formtool::DumpForm(form)).c_str());
         if (!problem.empty())
-            cli.Fail(problem);
-        return cli.Finish(problem.empty() ? 0 : 1);
+            return cli.Finish(cli.Fail(problem));
+        return Done(cli, notes);
     }
     if (command == "copy")
-        return Save(cli, form, argv[3]);
+        return Save(cli, form, argv[3], notes);
     const std::string page = formhtml::FormPage("Form", form.action, form.Controls());
     tools::FileReplacement output(argv[3], "formtool");
     if (!output.IsReady())
         return cli.Fail(std::string(argv[3]) + ": " + output.Problem());
     if (!output.Write({ reinterpret_cast<const uint8_t*>(page.data()), page.size() }) || !output.Commit())
         return cli.Fail(std::string(argv[3]) + ": " + output.Problem());
-    return cli.Finish(0);
+    return Done(cli, notes);
 }

@@ -2,6 +2,8 @@
 // tools' reasons for what fails.
 #include "QueryFiles.h"
 
+#include <chunkio32/BlockList.h>
+#include <pravane/kernel/Corruption.h>
 #include <tools/BlockFiles.h>
 #include <tools/MemberLists.h>
 
@@ -27,7 +29,7 @@ std::string SaveQueries(QueryDocument& document, const std::string& path, const 
     return failure ? failure->Message(shownPath.empty() ? path : shownPath) : std::string();
 }
 
-std::string LoadQueries(QueryDocument& document, const std::string& path)
+std::string LoadQueries(QueryDocument& document, const std::string& path, std::vector<std::string>* notes)
 {
     std::string why;
     BIO_HANDLE file = tools::OpenBlockInput(path, why);
@@ -35,29 +37,54 @@ std::string LoadQueries(QueryDocument& document, const std::string& path)
         return "cannot read " + path + (why.empty() ? "" : ": " + why);
     DRIFF riff { 0, file };
     DWORD size = 0;
-    std::string problem;
+    tools::BlockReading reading;
     if (riff.FindBlock("QDOC", &size) != BIO_RIFF) {
-        problem = "no query document in " + path;
+        reading.Damage("no query document in " + path);
     } else {
-        if (riff.FindBlock("DBAS", &size) == BIO_LIST)
+        // The definitions' reader answers 1 whatever it met and reports damage to the corruption
+        // report; so do the queries'.
+        const chunkio::Found definitions = chunkio::FindList(riff, "DBAS", &size);
+        if (definitions == chunkio::Found::Block) {
+            kernel::FirstCorruption heard;
             document.ddb.Open(riff);
+            if (heard.What())
+                reading.Damage("the database list is damaged");
+        } else if (definitions == chunkio::Found::Damaged) {
+            reading.Damage("the database list is damaged");
+        }
         riff.ExitFromBlock();
-        const std::string fields = tools::ReadMemberLists(riff, "FLDS", "field", [&](DRIFF& field) {
+        tools::NoteOtherMembers(riff, "DBAS", "DBOb", "the database nodes", reading);
+        tools::ReadMemberLists(riff, "FLDS", "FLD", "field", reading, [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
             // A kind this program does not know holds no field, and is no damage.
-            const bool whole = wrapper->Open(field) || !wrapper->GetField();
+            const bool whole
+                = wrapper->Open(field) || (!wrapper->GetField() && DR_FrmFldPrp::StoresUnknownKind(field));
             document.fieldArray.Add(wrapper.get());
             document.fields.push_back(std::move(wrapper));
             return whole;
         });
-        const std::string queries = tools::ReadMemberLists(
-            riff, "QRYS", "query", [&](DRIFF& query) { return document.AddAction().Open(query) != 0; });
-        problem = !fields.empty() ? fields : queries;
+        size_t number = 0;
+        tools::ReadMemberLists(riff, "QRYS", "QURY", "query", reading, [&](DRIFF& query) {
+            kernel::FirstCorruption heard;
+            const bool whole = document.AddAction().Open(query) != 0 && !heard.What();
+            // The query's reader passes over elements of kinds it does not know.
+            const std::string where = "the elements of query " + std::to_string(++number);
+            for (const auto& [list, element] : { std::pair { "elfr", "frel" }, std::pair { "elsl", "slel" },
+                     std::pair { "elor", "orel" }, std::pair { "elwr", "wrel" } })
+                tools::NoteOtherMembers(query, list, element, where, reading);
+            return whole;
+        });
+        tools::CheckRootBlocks(riff, "the query document",
+            { { "DBAS", true, "the database list" }, { "FLDS", true, "the field list" },
+                { "QRYS", true, "the query list" } },
+            reading);
     }
     riff.ExitFromBlock();
     DR_ObjReg::ForgetDocument(file);
     BIO_CloseFile(file);
-    return problem;
+    if (notes)
+        *notes = std::move(reading.notes);
+    return reading.damage;
 }
 
 } // namespace querytool

@@ -4,6 +4,7 @@
 #include <QueryDocument.h>
 
 #include <string>
+#include <vector>
 
 namespace querytool {
 
@@ -12,7 +13,9 @@ namespace querytool {
 std::string SaveQueries(
     formsample::QueryDocument& document, const std::string& path, const std::string& shownPath = {});
 // Reads a document; an empty result on success, else why not: a field or query that cannot be
-// read whole, or a list that cannot be read to its end, is named.
-std::string LoadQueries(formsample::QueryDocument& document, const std::string& path);
+// read whole, or a list that cannot be read to its end, is named. `notes` (when given) gets the
+// blocks passed over unread.
+std::string LoadQueries(
+    formsample::QueryDocument& document, const std::string& path, std::vector<std::string>* notes = nullptr);
 
 } // namespace querytool

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,8 @@ constexpr char kUsage[]
       "generate: writes the Perl CGI script of the query named QUERY (with --asp, its Active Server\n"
       "Pages page); a query that cannot be published as it is writes nothing, says why and gives the\n"
       "status 1.\n"
+      "A damaged FILE is named and nothing is written from it (status 1); a block FILE holds that\n"
+      "querytool does not know is passed over and named, with the status 3.\n"
       "Running a script here, as a web server does: the folder perl beside querytool (build/bin/perl)\n"
       "holds the Win32::ODBC it uses, and PRAVANE_DSN_DIR names the folder of the data files, a data\n"
       "source DSN being DSN.sqlite there (sample --sqlite writes Catalog.sqlite):\n"
@@ -37,6 +40,15 @@ constexpr char kUsage[]
       "    QUERY_STRING='NameBox=Item&MinPrice=20&MaxPrice=50' perl /tmp/query.pl\n"
       "A data source that cannot be opened gives the DATASOURCE OPEN ERROR page, and the reason on\n"
       "standard error (the web server's log). docs/query-scripts.md tells how a web server runs them.\n";
+
+// The status of a command that did its work: 3, with each note, when the document held blocks that
+// were passed over unread.
+int Done(tools::CommandLine& cli, const std::vector<std::string>& notes)
+{
+    for (const std::string& note : notes)
+        cli.Fail(note);
+    return cli.Finish(notes.empty() ? 0 : 3);
+}
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -95,7 +107,8 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     if (count != 3)
         return cli.WrongUsage("generate takes a file, a query name and an output file");
     formsample::QueryDocument document;
-    if (std::string problem = querytool::LoadQueries(document, operands[0]); !problem.empty())
+    std::vector<std::string> notes;
+    if (std::string problem = querytool::LoadQueries(document, operands[0], &notes); !problem.empty())
         return cli.Fail(problem);
     // Query names are held in the code page; the name given is text of the user's locale. One
     // the page cannot hold names no query.
@@ -124,7 +137,7 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(operands[1] + ": " + refusal + " Nothing was written.");
     if (!problem.empty())
         return cli.Fail(problem);
-    return cli.Finish(0);
+    return Done(cli, notes);
 }
 
 } // namespace
@@ -146,8 +159,9 @@ int main(int argc, char** argv)
     if (argc != 3)
         return cli.WrongUsage("dump takes one file");
     formsample::QueryDocument document;
-    if (std::string problem = querytool::LoadQueries(document, argv[2]); !problem.empty())
+    std::vector<std::string> notes;
+    if (std::string problem = querytool::LoadQueries(document, argv[2], &notes); !problem.empty())
         return cli.Fail(problem);
     cli.Print("%s", tools::LocaleText().ToOutput(formsample::DumpQueries(document)).c_str());
-    return cli.Finish(0);
+    return Done(cli, notes);
 }

@@ -31,6 +31,9 @@ public:
     // The held field, null when there is none.
     DR_FormField* GetField() const { return m_field.get(); }
     static DR_FormField* CreateField(R_FFType type);
+    // Whether the field blocks the DRIFF stands on store a kind, read whole, that this library
+    // does not know: a wrapper holds no field for them, yet they are no damage.
+    static bool StoresUnknownKind(DRIFF& riff);
 
     DR_FrmFldPrp* Copy() { return new DR_FrmFldPrp(this); }
     DR_FrmFldPrp* Paste(DR_FieldAttachParam param);

@@ -65,7 +65,8 @@ sub new {
     return _refuse("cannot open $file: " . ($DBI::errstr // 'unknown error')) unless $dbh;
     $dbh->sqlite_create_collation('JETDATE', \&_compare_dates);
     $LastError = '';
-    return bless { dbh => $dbh, sth => undef, rows => undef, row => [], names => [], error => '' }, $class;
+    return bless { dbh => $dbh, dsn => $dsn, sth => undef, rows => undef, row => [], names => [], error => '' },
+        $class;
 }
 
 # Stored dates and date literals compared as instants, as Jet compares them: a date alone is that
@@ -164,20 +165,32 @@ sub _finish {
     $self->{names} = [];
 }
 
+# Keeps why the database failed a statement for Error, and writes it as one line on standard
+# error, the web server's log: the page the script shows gives the visitor no reason.
+sub _failed {
+    my ($self, $why) = @_;
+    $self->{error} = $why;
+    # A published script names itself in $cginame, as its own error lines do.
+    my $script = do { no warnings 'once'; $main::cginame } // ($0 =~ m{([^/\\]+)$})[0] // 'script';
+    my $line = "$script: QUERY EXECUTION ERROR: $self->{dsn}: $why";
+    $line =~ s/[\r\n]+/ /g;
+    print STDERR $line, "\n";
+    return 1;
+}
+
 # Runs a statement: 0 when it ran, non-zero on an error that Error then describes.
 sub Sql {
     my ($self, $sql) = @_;
     $self->_finish;
     my $sqlite = _to_sqlite($sql);
+    # A date literal that is no date comes from the visitor's value: the page says so, the log
+    # is for the database's failures.
     unless (defined $sqlite) {
         $self->{error} = 'a "#" that opens no date or time literal';
         return 1;
     }
     my $sth = $self->{dbh}->prepare($sqlite);
-    unless ($sth && $sth->execute) {
-        $self->{error} = $self->{dbh}->errstr // 'unknown error';
-        return 1;
-    }
+    return $self->_failed($self->{dbh}->errstr // 'unknown error') unless $sth && $sth->execute;
     $self->{error} = '';
     $self->{sth} = $sth;
     if (my $count = $sth->{NUM_OF_FIELDS}) {
@@ -200,7 +213,9 @@ sub FetchRow {
 
 sub _end_of_rows {
     my ($self) = @_;
-    $self->{error} = $self->{rows}->errstr // '';
+    my $why = $self->{rows}->errstr;
+    $self->{error} = '';
+    $self->_failed($why) if defined $why && $why ne '';
     return 0;
 }
 

@@ -7,7 +7,9 @@
 #include "DBNameIndex.h"
 #include "NewQuery.h"
 
+#include <chunkio32/ListHeaders.h>
 #include <classlib/Archive.h>
+#include <pravane/kernel/Corruption.h>
 
 #include <memory>
 #include <optional>
@@ -286,26 +288,27 @@ int DDB::Open(DRIFF& riff)
 {
     if (!pDDBList)
         pDDBList = new DDBList;
-    DWORD size = 0;
-    DWORD found = riff.FindBlock("DBOb", &size);
-    if (found == BIO_LIST) {
-        // Each node's parent is found in an index of the nodes read so far.
-        jvcgi32::DBNameIndex index(pDDBList);
-        const DWORD nodeID = riff.GetBlockID("DBOb");
-        DWORD id = nodeID;
-        // Plain blocks between the containers are stepped over; other containers are not nodes.
-        while (found == BIO_LIST || found == BIO_DATA) {
-            if (found == BIO_LIST && id == nodeID) {
-                auto* node = new DBObject;
-                node->Open(riff, &index);
-                pDDBList->AddTail(node);
-                index.Added(node);
-            }
-            found = riff.NextBlock(&id, &size);
+    // Each node's parent is found in an index of the nodes read so far.
+    jvcgi32::DBNameIndex index(pDDBList);
+    const DWORD nodeID = riff.GetBlockID("DBOb");
+    // The answer stays 1 whatever was met, as callers expect; damage goes to the corruption report.
+    // Blocks of other kinds are passed over; the walk reports a node it cannot step to.
+    chunkio::BlockList members(riff);
+    while (members.Next()) {
+        if (members.Kind() == BIO_DATA && chunkio::HoldsListType(riff, "DBOb")) {
+            kernel::ReportCorrupt("a database node's list header is damaged", __FILE__, __LINE__);
+            continue;
         }
-        index.KeepAsCached();
+        if (members.Kind() != BIO_LIST || members.Id() != nodeID)
+            continue;
+        if (!chunkio::ChildrenWhole(riff))
+            kernel::ReportCorrupt("a database node's blocks do not fill it", __FILE__, __LINE__);
+        auto* node = new DBObject;
+        node->Open(riff, &index);
+        pDDBList->AddTail(node);
+        index.Added(node);
     }
-    riff.ExitFromBlock();
+    index.KeepAsCached();
     return 1;
 }
 

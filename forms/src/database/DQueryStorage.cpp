@@ -5,7 +5,12 @@
 
 #include "fields/SingleBlocks.h"
 
+#include <chunkio32/ListHeaders.h>
 #include <classlib/Archive.h>
+#include <pravane/kernel/Corruption.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -191,25 +196,51 @@ bool WriteList(BlockWriter& writer, const char* listName, const char* elementNam
     return riff.CloseBlock() == 0;
 }
 
+// Whether the query's blocks hold one of a name the query does not write: where one of its lists
+// is missing, such a block stands in its place (its type damaged).
+bool HoldsUnknownBlock(DRIFF& riff)
+{
+    static const char* const kQueryBlocks[] = { "dnam", "qnam", "sqnm", "slcn", "frcn", "orcn", "wrcn",
+        "brdr", "enum", "fcap", "styl", "algn", "imex", "fbhd", "quot", "elfr", "elsl", "elor", "elwr" };
+    chunkio::BlockList children(riff);
+    while (children.Next())
+        if (std::none_of(std::begin(kQueryBlocks), std::end(kQueryBlocks),
+                [&](const char* name) { return riff.GetBlockID(name) == children.Id(); }))
+            return true;
+    return false;
+}
+
+// Reads the elements of the list `listName`: the answer stays as the callers expect, and damage
+// (a list or element that cannot be stepped over, elements whose blocks do not fill them, a list
+// header no longer a list's) goes to the corruption report. Other blocks are passed over.
 template <class Element, class Point>
 void ReadList(DRIFF& riff, const char* listName, const char* elementName, DQueryElementList<Element>& list,
     Point pointAtTable)
 {
     DWORD size = 0;
-    if (riff.FindBlock(listName, &size) == BIO_LIST) {
-        const DWORD elementID = riff.GetBlockID(elementName);
-        DWORD found = riff.FindBlock(elementName, &size);
-        DWORD id = elementID;
-        while (found == BIO_LIST) {
-            if (id == elementID) {
-                auto* element = new Element;
-                list.AddTail(element);
-                ReadElement(riff, *element);
-                pointAtTable(*element);
-            }
-            found = riff.NextBlock(&id, &size);
-        }
+    const chunkio::Found found = chunkio::FindList(riff, listName, &size);
+    if (found != chunkio::Found::Block) {
         riff.ExitFromBlock();
+        if (found == chunkio::Found::Missing
+            && (chunkio::HasDamagedList(riff, listName) || HoldsUnknownBlock(riff)))
+            kernel::ReportCorrupt("a query's element list is damaged", __FILE__, __LINE__);
+        return;
+    }
+    const DWORD elementID = riff.GetBlockID(elementName);
+    chunkio::BlockList elements(riff);
+    while (elements.Next()) {
+        if (elements.Kind() == BIO_DATA && chunkio::HoldsListType(riff, elementName)) {
+            kernel::ReportCorrupt("a query element's list header is damaged", __FILE__, __LINE__);
+            continue;
+        }
+        if (elements.Kind() != BIO_LIST || elements.Id() != elementID)
+            continue;
+        if (!chunkio::ChildrenWhole(riff))
+            kernel::ReportCorrupt("a query element's blocks do not fill it", __FILE__, __LINE__);
+        auto* element = new Element;
+        list.AddTail(element);
+        ReadElement(riff, *element);
+        pointAtTable(*element);
     }
     riff.ExitFromBlock();
 }
@@ -327,6 +358,10 @@ int DQuery::Save(DRIFF& riff, int)
 
 int DQuery::Open(DRIFF& riff)
 {
+    // Each block is optional, so a block that cannot be stepped over would read as one missing:
+    // the query's blocks must fill it. The answer stays 1; damage goes to the corruption report.
+    if (!chunkio::ChildrenWhole(riff))
+        kernel::ReportCorrupt("a query's blocks do not fill it", __FILE__, __LINE__);
     jvcgi32::ReadSingleText(riff, "dnam", m_strDatabase);
     m_pDatabase = FindDBObject(m_strDatabase, DB_LEVEL_DATABASE);
     if (m_pDatabase && !m_pDatabase->m_Queries.Find(this))

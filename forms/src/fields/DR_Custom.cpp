@@ -3,6 +3,8 @@
 
 #include "FieldBlocks.h"
 
+#include <chunkio32/ListHeaders.h>
+
 #include <algorithm>
 #include <new>
 
@@ -63,6 +65,9 @@ int DR_Custom::Save(DRIFF& riff, int)
 
 int DR_Custom::Open(DRIFF& riff)
 {
+    // A block that cannot be stepped over would read as a missing one.
+    if (!chunkio::ChildrenWhole(riff))
+        return 0;
     uint32_t length = 0;
     jvcgi32::BlockReader in(riff);
     if (!in.U32("BLNG", length).Ok())

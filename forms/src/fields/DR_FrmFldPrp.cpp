@@ -7,6 +7,8 @@
 
 #include "FieldBlocks.h"
 
+#include <chunkio32/ListHeaders.h>
+
 DR_FrmFldPrp::DR_FrmFldPrp() = default;
 
 DR_FrmFldPrp::DR_FrmFldPrp(DR_FormField* field)
@@ -58,6 +60,16 @@ DR_FormField* DR_FrmFldPrp::CreateField(R_FFType type)
     }
 }
 
+bool DR_FrmFldPrp::StoresUnknownKind(DRIFF& riff)
+{
+    DWORD size = 0;
+    int32_t type = R_FF_NONE;
+    const bool read = riff.FindBlock("TYPE", &size) == BIO_DATA && size == sizeof type;
+    riff.ExitFromBlock();
+    return read && jvcgi32::BlockReader(riff).I32("TYPE", type).Ok()
+        && !std::unique_ptr<DR_FormField>(CreateField(static_cast<R_FFType>(type)));
+}
+
 void DR_FrmFldPrp::SwapContents(DR_FrmFldPrp* other)
 {
     if (m_field && other && other->m_field)
@@ -105,6 +117,10 @@ int DR_FrmFldPrp::SaveContent(DRIFF& riff, int flag)
 
 int DR_FrmFldPrp::LoadContent(DRIFF& riff)
 {
+    // Blocks that cannot be stepped over would read as missing ones: a field's blocks, and its
+    // properties', fill their lists or the field is damaged.
+    if (!chunkio::ChildrenWhole(riff))
+        return 0;
     int32_t type = R_FF_NONE;
     jvcgi32::BlockReader in(riff);
     if (!in.I32("TYPE", type).Ok())
@@ -118,7 +134,7 @@ int DR_FrmFldPrp::LoadContent(DRIFF& riff)
     m_field->SetName(CString());
     DWORD size = 0;
     DWORD found = riff.FindBlock("PROP", &size);
-    int opened = found == BIO_LIST ? m_field->Open(riff) : 0;
+    int opened = found == BIO_LIST && chunkio::ChildrenWhole(riff) ? m_field->Open(riff) : 0;
     riff.ExitFromBlock();
     if (m_field->GetName().IsEmpty())
         m_field->SetName(m_field->GetDefaultUniqueName());

@@ -1,6 +1,7 @@
 // The list fields' item groups.
 #include "ListItemBlocks.h"
 
+#include <chunkio32/ListHeaders.h>
 #include <pravane/kernel/ByteOrder.h>
 
 #include <cstdio>
@@ -84,7 +85,7 @@ bool ReadTextGroup(DRIFF& riff, const char* group, std::vector<CString>& texts)
 {
     DWORD size = 0;
     DWORD found = riff.FindBlock(group, &size);
-    bool ok = found == BIO_LIST;
+    bool ok = found == BIO_LIST && chunkio::ChildrenWhole(riff);
     if (ok) {
         texts.clear();
         ok = WalkItems(riff, [&](uint32_t, DWORD itemSize) {
@@ -103,7 +104,7 @@ bool ReadStateGroup(DRIFF& riff, std::vector<UINT>& states)
 {
     DWORD size = 0;
     DWORD found = riff.FindBlock("ISTA", &size);
-    bool ok = found == BIO_LIST;
+    bool ok = found == BIO_LIST && chunkio::ChildrenWhole(riff);
     if (ok) {
         states.clear();
         ok = WalkItems(riff, [&](uint32_t, DWORD) {

@@ -1,11 +1,15 @@
 // formtool through its command line: the sample form dumped, copied and written as a page; the
 // page checked by xmllint, read back by Python's html.parser into the dump's controls and shown
 // in the headless browser; the stored blocks listed by a small RIFF walker.
+#include "BlockSweep.h"
 #include "FormDocument.h"
+#include "FormDump.h"
 #include "RunTool.h"
 #include "ToolLocale.h"
 
 #include <FormInBrowser.h>
+#include <jvcgi32/ListFields.h>
+#include <jvcgi32/TextFields.h>
 #include <testkit/Pictures.h>
 
 #include <algorithm>
@@ -275,7 +279,8 @@ TEST_F(FormInBrowserTest, MarkupFormShowsItsControls)
 
 TEST_F(FormtoolTest, CopyCarriesAFieldOfUnknownKindAsItCame)
 {
-    // The sample with its second field's kind made 42, a kind a later program might write.
+    // The sample with its second field's kind made 42, a kind a later program might write; then
+    // with that field's kind block unreadable.
     auto run = RunTool("formtool", { "sample", "form.riff" }, m_folder);
     ASSERT_EQ(run.status, 0) << run.err;
     std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
@@ -307,6 +312,14 @@ TEST_F(FormtoolTest, CopyCarriesAFieldOfUnknownKindAsItCame)
     EXPECT_EQ(testkit::ReadWhole(m_folder / "again.riff"), copied);
     const auto dumped = RunTool("formtool", { "dump", "copy.riff" }, m_folder);
     EXPECT_EQ(dumped.out, RunTool("formtool", { "dump", "unknown.riff" }, m_folder).out);
+
+    // A kind block that cannot be read (its id damaged) is no unknown kind: the field is damaged.
+    bytes[kind + 3] = 'e';
+    std::ofstream(m_folder / "nokind.riff", std::ios::binary) << bytes;
+    const auto copy = RunTool("formtool", { "copy", "nokind.riff", "out.riff" }, m_folder);
+    EXPECT_EQ(copy.status, 1);
+    EXPECT_EQ(copy.err, "formtool: field 2 is damaged\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
 }
 
 // A field whose property list runs past the end of the file cannot be read whole: it is named
@@ -387,6 +400,81 @@ TEST_F(FormtoolTest, ADamagedFieldListIsNamedAndNotCopied)
     EXPECT_EQ(copy.status, 1);
     EXPECT_EQ(copy.err, "formtool: the field list is missing\n");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
+}
+
+// What formtool's commands take from a stored form: the damage or the blocks passed over, the
+// dump, and (of a form read whole) the page and the copy.
+struct FormReading {
+    std::string damage;
+    std::vector<std::string> notes;
+    std::string dump;
+    std::string page;
+    std::string copy;
+};
+
+FormReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::string& bytes)
+{
+    // The class counters start from nothing in each run of the tool.
+    DR_TextLine::m_uNameIndex = DR_PushButton::m_uNameIndex = DR_CheckBox::m_uNameIndex = 0;
+    DR_RadioButton::m_uNameIndex = DR_ListBox::m_uNameIndex = DR_ComboBox::m_uNameIndex = 0;
+    DR_TextBox::m_uNameIndex = DR_FormImage::m_uNameIndex = DR_HidVar::m_uNameIndex = 0;
+    std::ofstream(folder / "read.riff", std::ios::binary | std::ios::trunc) << bytes;
+    formtool::FormDocument form;
+    FormReading reading;
+    reading.damage = formtool::LoadForm(form, (folder / "read.riff").string(), nullptr, &reading.notes);
+    reading.dump = formtool::DumpForm(form);
+    if (reading.damage.empty() && reading.notes.empty()) {
+        reading.page = formhtml::FormPage("Form", form.action, form.Controls());
+        EXPECT_EQ(formtool::SaveForm(form, (folder / "copy.riff").string()), "");
+        reading.copy = testkit::ReadWhole(folder / "copy.riff");
+    }
+    return reading;
+}
+
+// Every block of the sample form with its size moved, and every list with its "LIST" id flipped:
+// each is damage or a block passed over (status 1 or 3), or reads as the whole form does, dump,
+// page and copy alike. Through the tool, a field whose list id is flipped is damage that html and
+// copy refuse, and a block formtool does not know is named with the status 3, the copy written.
+TEST_F(FormtoolTest, EveryDamagedBlockIsNamedOrReadsAsTheWholeForm)
+{
+    ASSERT_EQ(RunTool("formtool", { "sample", "form.riff" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
+    const FormReading whole = ReadAsTheToolDoes(m_folder, bytes);
+    ASSERT_EQ(whole.damage, "");
+    ASSERT_TRUE(whole.notes.empty());
+    size_t named = 0;
+    for (const tooltest::DamagedCopy& copy : tooltest::DamagedCopies(bytes)) {
+        const FormReading read = ReadAsTheToolDoes(m_folder, copy.bytes);
+        if (!read.damage.empty() || !read.notes.empty()) {
+            ++named;
+            continue;
+        }
+        EXPECT_EQ(read.dump, whole.dump) << copy.what;
+        EXPECT_EQ(read.page, whole.page) << copy.what;
+        EXPECT_EQ(read.copy, whole.copy) << copy.what;
+    }
+    EXPECT_GT(named, 1000u);
+
+    std::string flipped = bytes;
+    flipped[bytes.find("FLD ", bytes.find("FLDS")) - 5] ^= 0x20; // the first field's "LIST"
+    std::ofstream(m_folder / "flipped.riff", std::ios::binary) << flipped;
+    for (const char* command : { "html", "copy" }) {
+        const auto run = RunTool("formtool", { command, "flipped.riff", "out" }, m_folder);
+        EXPECT_EQ(run.status, 1) << command;
+        EXPECT_EQ(run.err, "formtool: field 1 is damaged\n");
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out"));
+    }
+    std::string unknown = bytes + std::string("ZZZZ\4\0\0\0abcd", 12);
+    const uint32_t size = static_cast<uint32_t>(unknown.size() - 8);
+    std::memcpy(unknown.data() + 4, &size, 4);
+    std::ofstream(m_folder / "unknown.riff", std::ios::binary) << unknown;
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "unknown.riff" },
+             std::vector<std::string> { "copy", "unknown.riff", "out.riff" } }) {
+        const auto run = RunTool("formtool", args, m_folder);
+        EXPECT_EQ(run.status, 3) << args[0];
+        EXPECT_EQ(run.err, "formtool: a block ZZZZ in the form was passed over\n");
+    }
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "out.riff"), whole.copy);
 }
 
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)

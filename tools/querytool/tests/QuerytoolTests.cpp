@@ -1,9 +1,12 @@
 // querytool and the scripts it publishes: golden scripts, perl -wc, and the sample's scripts run
 // under Perl with CGI.pm and DBI over SQLite as a web server runs them: paging, values, dates,
 // the error pages, changes checked in the database file, and every page through xmllint.
+#include "BlockSweep.h"
 #include "CgiRun.h"
 #include "ToolLocale.h"
 #include <QueryFiles.h>
+
+#include <jvcgi32/ScriptGenerator.h>
 
 #include <algorithm>
 #include <cstring>
@@ -152,6 +155,81 @@ TEST_F(QuerytoolSample, ADamagedListIsNamed)
         const auto dump = RunTool("querytool", { "dump", "damaged.qdoc" }, m_folder);
         EXPECT_EQ(dump.status, 1);
         EXPECT_EQ(dump.err, std::string("querytool: ") + c.says + "\n");
+    }
+}
+
+// What querytool's commands take from a stored document: the damage or the blocks passed over,
+// and of a document read whole, the dump and each sample query's script.
+struct QueryReading {
+    std::string damage;
+    std::vector<std::string> notes;
+    std::string output;
+};
+
+QueryReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::string& bytes)
+{
+    std::ofstream(folder / "read.qdoc", std::ios::binary | std::ios::trunc) << bytes;
+    formsample::QueryDocument document;
+    QueryReading reading;
+    reading.damage = querytool::LoadQueries(document, (folder / "read.qdoc").string(), &reading.notes);
+    if (!reading.damage.empty() || !reading.notes.empty())
+        return reading;
+    reading.output = formsample::DumpQueries(document);
+    for (const char* name : kSampleQueries) {
+        DR_SQL* action = document.FindAction(name);
+        if (!action) {
+            reading.output += std::string("no ") + name + "\n";
+            continue;
+        }
+        const std::filesystem::path script = folder / "script.pl";
+        CFile file;
+        if (!file.Open(script.c_str(), CFile::modeCreate | CFile::modeWrite))
+            return { "cannot create " + script.string(), {}, {} };
+        DPerlGenerator generator(&file, kPageURL);
+        generator.m_pSQL = action;
+        generator.Generate();
+        file.Close();
+        reading.output += generator.GetRefusal() + testkit::ReadWhole(script);
+    }
+    return reading;
+}
+
+// Every block of the sample document with its size moved, and every list with its "LIST" id
+// flipped: each is damage or a block passed over (status 1 or 3), or reads as the whole document
+// does, its dump and scripts alike. A damaged database list is named as that list.
+TEST_F(QuerytoolSample, EveryDamagedBlockIsNamedOrReadsAsTheWholeDocument)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    const QueryReading whole = ReadAsTheToolDoes(m_folder, bytes);
+    ASSERT_EQ(whole.damage, "");
+    ASSERT_TRUE(whole.notes.empty());
+    size_t named = 0;
+    for (const tooltest::DamagedCopy& copy : tooltest::DamagedCopies(bytes)) {
+        const QueryReading read = ReadAsTheToolDoes(m_folder, copy.bytes);
+        if (!read.damage.empty() || !read.notes.empty())
+            ++named;
+        else
+            EXPECT_EQ(read.output, whole.output) << copy.what;
+    }
+    EXPECT_GT(named, 3000u);
+
+    const size_t definitions = bytes.find("DBAS") - 8;
+    for (const int32_t change : { 3, -3 }) {
+        std::string damaged = bytes;
+        uint32_t size = 0;
+        std::memcpy(&size, damaged.data() + definitions + 4, 4);
+        size += static_cast<uint32_t>(change);
+        std::memcpy(damaged.data() + definitions + 4, &size, 4);
+        std::ofstream(m_folder / "damaged.qdoc", std::ios::binary) << damaged;
+        for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "damaged.qdoc" },
+                 std::vector<std::string> { "generate", "damaged.qdoc", "FindItems", "find.pl" } }) {
+            const auto run = RunTool("querytool", args, m_folder);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_EQ(run.err, "querytool: the database list is damaged\n") << args[0] << " " << change;
+            EXPECT_EQ(run.out, "");
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "find.pl"));
     }
 }
 
@@ -490,6 +568,21 @@ TEST_F(QueryScriptTest, DataSourcesOutsideTheirFolderCannotBeOpened)
             c.why ? std::string("FindItems: DATASOURCE OPEN ERROR: Catalog: ") + c.why + "\n" : "");
         ExpectValidPage(runs[i].out);
     }
+}
+
+// A data file that is no database opens (SQLite reads lazily) and then fails the query: the page
+// keeps its generated words, and the server's log gets the database's reason.
+TEST_F(QueryScriptTest, AQueryTheDatabaseCannotRunGivesItsReasonOnStandardError)
+{
+    std::filesystem::create_directory(m_folder / "broken");
+    std::ofstream(m_folder / "broken" / "Catalog.sqlite") << std::string(4096, 'x');
+    CgiRequest request;
+    request.body = FormEncode({ { "NameBox", "" }, { "MinPrice", "0" }, { "MaxPrice", "1" } });
+    const auto run = cgitest::RunCgi(m_folder, "FindItems.pl", request, (m_folder / "broken").string());
+    EXPECT_TRUE(Contains(run.out, "QUERY EXECUTION ERROR:")) << run.out;
+    EXPECT_TRUE(Contains(run.out, "The database could not carry out the query.")) << run.out;
+    EXPECT_EQ(run.err, "FindItems: QUERY EXECUTION ERROR: Catalog: file is not a database\n");
+    ExpectValidPage(run.out);
 }
 
 } // namespace

@@ -1,0 +1,84 @@
+// Damaged copies of a block document for the tools' damage sweeps: every block's size moved by a
+// few bytes, and every list's "LIST" id and its type flipped. A move that keeps the padded size,
+// or that ends the block exactly on a later block's edge, gives a file no reader can tell from a
+// whole one, and is left out.
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tooltest {
+
+struct DamagedCopy {
+    std::string what; // "LIST FLD  at 168 +3", "LIST id of FLD  at 168 flipped"
+    std::string bytes;
+};
+
+namespace sweep {
+
+struct Block {
+    size_t header;
+    uint32_t size;
+    bool list;
+    std::string name; // a list's type, a plain block's id
+};
+
+inline void Walk(const std::string& bytes, size_t start, size_t end, std::vector<Block>& blocks)
+{
+    for (size_t pos = start; pos + 8 <= end;) {
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + pos + 4, 4);
+        const std::string id = bytes.substr(pos, 4);
+        const bool list = id == "RIFF" || id == "LIST";
+        if (pos + 8 + uint64_t { size } > end || (list && size < 4))
+            return; // the documents swept are whole
+        blocks.push_back({ pos, size, list, list ? bytes.substr(pos + 8, 4) : id });
+        if (list)
+            Walk(bytes, pos + 12, pos + 8 + size, blocks);
+        pos += 8 + size + (size & 1);
+    }
+}
+
+} // namespace sweep
+
+inline std::vector<DamagedCopy> DamagedCopies(const std::string& bytes)
+{
+    std::vector<sweep::Block> blocks;
+    sweep::Walk(bytes, 0, bytes.size(), blocks);
+    std::set<size_t> edges;
+    for (const sweep::Block& block : blocks) {
+        edges.insert(block.header);
+        edges.insert(block.header + 8 + block.size + (block.size & 1));
+    }
+    std::vector<DamagedCopy> copies;
+    for (const sweep::Block& block : blocks) {
+        const std::string label
+            = (block.list ? "LIST " : "") + block.name + " at " + std::to_string(block.header);
+        const size_t end = block.header + 8 + block.size + (block.size & 1);
+        for (const int move : { 3, 9, 27, 37, 67, -3 }) {
+            if (move < 0 && block.size < static_cast<uint32_t>(-move))
+                continue;
+            const uint32_t size = block.size + static_cast<uint32_t>(move);
+            const size_t movedEnd = block.header + 8 + size + (size & 1);
+            if (movedEnd == end || (movedEnd > end && edges.count(movedEnd)))
+                continue;
+            std::string damaged = bytes;
+            std::memcpy(damaged.data() + block.header + 4, &size, 4);
+            copies.push_back({ label + (move > 0 ? " +" : " ") + std::to_string(move), damaged });
+        }
+        if (block.list && bytes.compare(block.header, 4, "LIST") == 0) {
+            std::string damaged = bytes;
+            damaged[block.header + 3] ^= 0x20;
+            copies.push_back({ "LIST id of " + label + " flipped", damaged });
+            damaged = bytes;
+            damaged[block.header + 11] ^= 0x20;
+            copies.push_back({ "type of " + label + " flipped", damaged });
+        }
+    }
+    return copies;
+}
+
+} // namespace tooltest
