@@ -236,6 +236,33 @@ TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFile)
     }
 }
 
+// A folder marked immutable or append-only, where a temporary could be made but never renamed
+// or removed: every writer refuses it with the folder's own reason and leaves nothing in it.
+TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFolder)
+{
+    for (const testkit::FileMark mark : { testkit::FileMark::Immutable, testkit::FileMark::AppendOnly }) {
+        for (const Writer& w : kWriters) {
+            if (!w.outExists) // a writer of a folder, which it makes in the marked one
+                continue;
+            SCOPED_TRACE(testing::Message()
+                << w.tool << " " << w.args[0] << " in an "
+                << (mark == testkit::FileMark::Immutable ? "immutable" : "append-only") << " folder");
+            const std::string old = WriteOld(w);
+            const std::set<std::string> before = Entries();
+            const testkit::ScopedFileMark marked(m_folder, mark);
+            if (!marked.IsSet())
+                GTEST_SKIP() << "the file system or the user cannot mark a folder immutable or append-only";
+            const auto run = RunTool(w.tool, w.args, m_folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_TRUE(NamesItsOutput(w, run.err)) << run.err;
+            EXPECT_NE(run.err.find("its folder is marked immutable or append-only"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(ReadWhole(m_folder / w.out), old);
+            EXPECT_EQ(Entries(), before);
+        }
+    }
+}
+
 // Another user's link in a sticky folder anyone may write to is refused by every writer with
 // one reason, the kernel's, whatever it leads to: none words it from the folder the link names.
 TEST_F(WriterFailureTest, EveryWriterGivesOneReasonForAnotherUsersLink)
