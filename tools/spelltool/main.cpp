@@ -83,6 +83,18 @@ int Fail(const std::string& what, const std::string& path, DWORD error)
     return g_cli.Fail(what + " " + path + ": " + WhyNot(path, error));
 }
 
+// After a write the library answered with success: false, said as every writer says it, when
+// the new file is in place but its folder could not be synced (the library's last error).
+bool FolderSynced(const std::string& path)
+{
+    const DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS)
+        return true;
+    g_cli.Fail(
+        "cannot write " + path + ": written, but its folder could not be synced: " + WhyNot(path, error));
+    return false;
+}
+
 bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
 {
     spell.CloseDictionary();
@@ -255,6 +267,7 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
             if (spell.AddWord(oem.c_str(), path.c_str(), bulk)) {
                 g_cli.PrintLine("added " + args[i]);
                 ++added;
+                failures += FolderSynced(path) ? 0 : 1;
                 continue;
             }
             const DWORD error = GetLastError();
@@ -314,6 +327,9 @@ int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
     if (!optimized)
         return g_cli.Fail("cannot optimize " + path + ": "
             + (error == ERROR_SUCCESS ? std::string("damaged") : WhyNot(path, error)) + "; it is unchanged");
+    SetLastError(error);
+    if (!FolderSynced(path))
+        return 1;
     g_dumped = 0;
     spell.DumpDictionary(CountWord);
     g_cli.PrintLine("Optimization complete! " + std::to_string(g_dumped) + " words");

@@ -207,6 +207,39 @@ TEST_F(SpellTool, AFailedAddLeavesNoNewDictionary)
     EXPECT_FALSE(std::filesystem::exists(other));
 }
 
+// The new file is in place but its folder could not be synced (strace fails the syncs of the
+// folder alone): the change may not survive a power cut, and the tool says so as every writer
+// does, with status 1.
+TEST_F(SpellTool, AFailedFolderSyncIsAnError)
+{
+    const std::string user = Path("user.dct");
+    ASSERT_EQ(Tool("add " + user + " cats").code, 0);
+    struct Write {
+        std::string arguments;
+        std::string out;
+    };
+    const Write writes[] = {
+        { "add " + user + " dogs", "added dogs\n" },
+        { "optimize " + user, "" },
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.arguments);
+        const ToolResult run
+            = Shell(Strace("-f -o /dev/null -P " + m_dir.string() + " -e inject=fsync:error=EIO") + ToolPath()
+                + " " + w.arguments);
+        if (run.code == 127)
+            GTEST_SKIP() << "strace cannot run here";
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_EQ(run.out, w.out);
+        EXPECT_NE(run.err.find(
+                      "spelltool: cannot write " + user + ": written, but its folder could not be synced: "),
+            std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(Tool("dump " + user).out, "CATS\nDOGS\n");
+    EXPECT_EQ(Tool("optimize " + user).out, "The dictionary already is optimized!\n");
+}
+
 TEST_F(SpellTool, DumpOpensTheDictionaryForReadingOnly)
 {
     const std::string user = Path("user.dct");
