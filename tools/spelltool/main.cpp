@@ -49,6 +49,8 @@ std::string Help()
           "suggest: the words of the DICTs nearest WORD, one a line, best first.\n"
           "add: adds each WORD to the user dictionary USERDICT (made when missing) and prints each\n"
           "  added; a WORD not added is named on standard error with the reason, and the status is 1.\n"
+          "  A WORD check would read otherwise (split at a hyphen, an apostrophe not between letters)\n"
+          "  is not added: no check could find it.\n"
           "dump: every word of DICT, one a line. optimize: rewrites USERDICT smaller.\n"
           "phonemes: each WORD with its sound code, as the phonetic suggestions compare them.\n"
           "Dictionaries beside this program:";
@@ -225,13 +227,30 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
     return false;
 }
 
-// Why the library would not store a word, or empty when it would try.
-std::string Refusal(SpellLibrary& spell, const std::string& oem)
+// Why no check could find `word` once added, or empty when one could: a check looks up the words
+// ForEachWord reads, split at hyphens and without apostrophes that are not between letters, as
+// the rich-text engine reads them.
+std::string Unfindable(const std::string& word)
+{
+    std::string read;
+    int count = 0;
+    ForEachWord(word, [&](std::string_view w) { read += (count++ ? ", " : "") + std::string(w); });
+    if (count == 1 && read == word)
+        return {};
+    if (count == 0)
+        return "no check would find it: it holds no word";
+    return "no check would find it: text is checked as the word" + std::string(count > 1 ? "s " : " ") + read;
+}
+
+// Why the library would not store a word, or no check find it, or empty when it would try.
+std::string Refusal(SpellLibrary& spell, const std::string& word, const std::string& oem)
 {
     const bool storable
         = std::all_of(oem.begin(), oem.end(), [](char c) { return spell::InAlphabet(spell::Upper(c)); });
     if (oem.empty() || !storable)
         return "it has a character no dictionary can hold";
+    if (std::string unfindable = Unfindable(word); !unfindable.empty())
+        return unfindable;
     if (spell.GoodWord(oem.c_str()))
         return "already known";
     return {};
@@ -258,7 +277,7 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
     int added = 0, failures = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string oem = Utf8ToOem(args[i]);
-        std::string refusal = Refusal(spell, oem);
+        std::string refusal = Refusal(spell, args[i], oem);
         if (refusal.empty()) {
             // Bulk adds replace the file without waiting for the disk; the last add waits, and its
             // file holds every word added before it.

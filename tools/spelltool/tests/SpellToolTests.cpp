@@ -102,13 +102,22 @@ TEST_F(SpellTool, WordsWithCharactersNoDictionaryHoldsAreMisspelt)
     EXPECT_EQ(check.code, 0);
     EXPECT_EQ(check.out, "c\xC4\x81t\nh\xC5\x8Dus\xC4\x93\n\xCE\xB1\xCE\xB2\n");
 
-    const ToolResult add = Tool("add " + user + " c\xC4\x81t dog 12 cat");
+    // A check splits words at hyphens and reads apostrophes only between letters: "'tis" and
+    // "mother-in-law" would be stored and never found.
+    const ToolResult add
+        = Tool("add " + user + " c\xC4\x81t dog 12 cat mother-in-law \\'tis dogs\\' o\\'clock");
     EXPECT_EQ(add.code, 1);
-    EXPECT_EQ(add.out, "added dog\n");
+    EXPECT_EQ(add.out, "added dog\nadded o'clock\n");
     EXPECT_EQ(add.err,
         "spelltool: not added c\xC4\x81t: it has a character no dictionary can hold\n"
         "spelltool: not added 12: it has a character no dictionary can hold\n"
-        "spelltool: not added cat: already known\n");
+        "spelltool: not added cat: already known\n"
+        "spelltool: not added mother-in-law: no check would find it: text is checked as the words mother, "
+        "in, "
+        "law\n"
+        "spelltool: not added 'tis: no check would find it: text is checked as the word tis\n"
+        "spelltool: not added dogs': no check would find it: text is checked as the word dogs\n");
+    EXPECT_EQ(Tool("check " + user, "o'clock 'tis\n").out, "tis\n");
 }
 
 TEST_F(SpellTool, HelpAndUsage)
