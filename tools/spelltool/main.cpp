@@ -320,8 +320,15 @@ void CountWord(char*, int)
     ++g_dumped;
 }
 
+int g_shown = -1;
+
+// The library's values go back while it compacts and end at 75, leaving 100 to its caller: the
+// largest so far is shown.
 void ShowProgress(int percent)
 {
+    if (percent <= g_shown)
+        return;
+    g_shown = percent;
     std::fprintf(stderr, "\roptimizing %3d%%", percent);
 }
 
@@ -342,6 +349,8 @@ int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
     SetLastError(ERROR_SUCCESS);
     const int optimized = spell.NewOptimize(path.c_str(), ShowProgress);
     const DWORD error = GetLastError();
+    if (optimized)
+        ShowProgress(100);
     std::fputs("\n", stderr);
     if (!optimized)
         return g_cli.Fail("cannot optimize " + path + ": "

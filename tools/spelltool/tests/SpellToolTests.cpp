@@ -216,6 +216,25 @@ TEST_F(SpellTool, AFailedAddLeavesNoNewDictionary)
     EXPECT_FALSE(std::filesystem::exists(other));
 }
 
+// The progress shown only runs forward, and reaches its end when the optimisation succeeds.
+TEST_F(SpellTool, OptimizeProgressRunsForwardToItsEnd)
+{
+    const std::string user = Path("user.dct");
+    std::string words;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (const char* ending : { "ats", "ogs", "ix" })
+            words += std::string(" ") + a + ending;
+    ASSERT_EQ(Tool("add " + user + words).code, 0);
+    const ToolResult run = Tool("optimize " + user);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<int> shown;
+    for (size_t at = 0; (at = run.err.find("optimizing", at)) != std::string::npos; at += 10)
+        shown.push_back(std::stoi(run.err.substr(at + 10)));
+    ASSERT_GT(shown.size(), 5u) << run.err;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << run.err;
+    EXPECT_EQ(shown.back(), 100) << run.err;
+}
+
 // The new file is in place but its folder could not be synced (strace fails the syncs of the
 // folder alone): the change may not survive a power cut, and the tool says so as every writer
 // does, with status 1.
