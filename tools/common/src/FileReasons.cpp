@@ -97,6 +97,9 @@ std::string LastFileErrorReason(const std::string& path)
 
 std::string ErrorCodeReason(DWORD error)
 {
+    // A full disk in the words every tool gives it, whichever layer saw it.
+    if (error == ERROR_DISK_FULL)
+        return Reason(ENOSPC);
     return kernel::ErrorWords(error);
 }
 

@@ -236,6 +236,34 @@ TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFile)
     }
 }
 
+// A full disk (a small one of its own, in a mount namespace that goes with the shell) is worded
+// alike by every writer, whichever layer met it, and the old file stays with nothing beside it.
+TEST_F(WriterFailureTest, EveryWriterWordsAFullDiskAlike)
+{
+    fs::create_directory(m_folder / "full");
+    for (const Writer& w : kWriters) {
+        if (!w.outExists)
+            continue;
+        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
+        const std::string old = WriteOld(w);
+        const std::string out = "full/" + w.out;
+        const std::string script = "mount -t tmpfs -o size=64k tmpfs full || exit 99; cp " + w.out + " " + out
+            + "; dd if=/dev/zero of=full/filler bs=4k 2>/dev/null; \"$0\" \"$@\" 2>&1; echo \"status $?\"; "
+              "rm full/filler; cat "
+            + out + "; ls -A full";
+        std::vector<std::string> argv { "unshare", "-m", "sh", "-c", script,
+            std::string(TOOL_BIN_DIR) + "/" + w.tool };
+        for (const std::string& arg : w.args)
+            argv.push_back(arg == w.out ? out : arg);
+        const auto run = RunProgram("/usr/bin/unshare", argv, m_folder);
+        if (run.status != 0)
+            GTEST_SKIP() << "a small disk of its own needs the superuser: " << run.out << run.err;
+        EXPECT_NE(run.out.find("the disk is full (no space left)"), std::string::npos) << run.out;
+        EXPECT_TRUE(NamesItsOutput(w, run.out)) << run.out;
+        EXPECT_NE(run.out.find("status 1\n" + old + w.out + "\n"), std::string::npos) << run.out;
+    }
+}
+
 // A folder marked immutable or append-only, where a temporary could be made but never renamed
 // or removed: every writer refuses it with the folder's own reason and leaves nothing in it.
 TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFolder)
