@@ -73,11 +73,15 @@ std::string Help()
 
 tools::CommandLine g_cli("spelltool", Help());
 
-// Why the library could not use the dictionary at `path`, from the error it set.
+// Why the library could not use the dictionary at `path`, from the error it set. The library
+// takes no name longer than 260 bytes, where the system would.
 std::string WhyNot(const std::string& path, DWORD error)
 {
-    return error == ERROR_INVALID_DATA ? "damaged: not a dictionary, or shorter than its header says"
-                                       : tools::FileErrorReason(path, error);
+    if (error == ERROR_INVALID_DATA)
+        return "damaged: not a dictionary, or shorter than its header says";
+    if (error == ERROR_FILENAME_EXCED_RANGE && path.size() > 260)
+        return "the spelling library takes no path longer than 260 bytes";
+    return tools::FileErrorReason(path, error);
 }
 
 int Fail(const std::string& what, const std::string& path, DWORD error)

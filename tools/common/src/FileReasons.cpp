@@ -75,8 +75,8 @@ std::string FileErrorReason(const std::string& path, DWORD error)
         return Reason(EACCES);
     case ERROR_SHARING_VIOLATION:
         return "in use";
-    case ERROR_FILENAME_EXCED_RANGE:
-        return "path longer than 260 bytes";
+    case ERROR_FILENAME_EXCED_RANGE: // the platform's word for ENAMETOOLONG
+        return Reason(ENAMETOOLONG);
     case ERROR_DISK_FULL:
         return Reason(ENOSPC);
     case ERROR_CANT_RESOLVE_FILENAME:

@@ -264,6 +264,27 @@ TEST_F(WriterFailureTest, EveryWriterWordsAFullDiskAlike)
     }
 }
 
+// A name longer than the file system takes is refused by every writer in the system's words
+// (the platform's own for it named a path limit the system does not have), and nothing is made.
+TEST_F(WriterFailureTest, EveryWriterGivesTheSystemsReasonForANameTooLong)
+{
+    const std::string name(300, 'n');
+    for (const Writer& w : kWriters) {
+        if (!w.outExists)
+            continue;
+        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
+        const std::string out = name + fs::path(w.out).extension().string();
+        std::vector<std::string> args;
+        for (const std::string& arg : w.args)
+            args.push_back(arg == w.out ? out : arg);
+        const std::set<std::string> before = Entries();
+        const auto run = RunTool(w.tool, args, m_folder);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(out + ": File name too long"), std::string::npos) << run.err;
+        EXPECT_EQ(Entries(), before);
+    }
+}
+
 // A folder marked immutable or append-only, where a temporary could be made but never renamed
 // or removed: every writer refuses it with the folder's own reason and leaves nothing in it.
 TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFolder)

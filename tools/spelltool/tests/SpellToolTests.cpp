@@ -163,6 +163,11 @@ TEST_F(SpellTool, MessagesGiveTheReason)
     auto cut = testkit::ReadWhole<std::vector<uint8_t>>(Path("user.dct"));
     cut.resize(100);
     WriteFile(Path("cut.dct"), cut);
+    // The library's limit, short of the system's: a path of short names longer than 260 bytes.
+    std::string deep = m_dir.string();
+    while (deep.size() <= 260)
+        deep += "/folder";
+    std::filesystem::create_directories(deep);
     struct Case {
         std::string command;
         std::string err;
@@ -182,6 +187,9 @@ TEST_F(SpellTool, MessagesGiveTheReason)
         { "check " + Path("cut.dct"),
             "cannot open dictionary " + Path("cut.dct")
                 + ": damaged: not a dictionary, or shorter than its header says" },
+        { "add " + deep + "/user.dct cats",
+            "cannot open user dictionary " + deep
+                + "/user.dct: the spelling library takes no path longer than 260 bytes" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
