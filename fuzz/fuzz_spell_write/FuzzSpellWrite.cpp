@@ -1,8 +1,9 @@
 // Opens arbitrary bytes as a user dictionary and writes to it: adds in both modes, an
-// optimisation, adds to the optimised file. The seed groups-sharing-nodes.dct is the first input
-// it found that lost a word (optimising sorted a group that began inside another). Beyond not crashing, every
-// writer must keep its word: a refused write leaves the file byte for byte as it was, an added word is found,
-// and an optimisation loses no word that was found before it.
+// optimisation, adds to the optimised file. The named seeds (groups-sharing-nodes.dct,
+// link-past-last.dct, letter-twice-in-a-group.dct) are inputs it found that lost a word when
+// optimised. Beyond not crashing, every writer must keep its word: a refused write leaves the
+// file byte for byte as it was, an added word is found, and an optimisation loses no word that
+// was found before it.
 #include <jvspell32/jvspell32.h>
 
 #include <cstdint>

@@ -28,7 +28,9 @@ HANDLE CreateDictionaryFile(const std::string& name, std::span<const uint8_t> by
 
 // Replaces the whole file of an open writable dictionary by bytes, which begin with header; the
 // context takes the header and reads the new file from then on. False with the file and the
-// context as they were, the last error saying why.
+// context as they were, the last error saying why. True with the last error ERROR_SUCCESS, or
+// the folder sync's error when the new file is in place but its folder could not be synced (the
+// rename may not survive a power cut).
 bool ReplaceDictionaryFile(
     Dictionary& dict, const DictHeader& header, std::span<const uint8_t> bytes, Durability durability);
 

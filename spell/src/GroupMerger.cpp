@@ -32,6 +32,7 @@ public:
         m_step = last > 25 ? last / 25 : 1;
         m_memo.assign(static_cast<size_t>(last) + 1, 0);
         m_owner.assign(static_cast<size_t>(last) + 1, 0);
+        ClearLinksToNowhere();
         if (last == 0 || ShareGroup(1, 0) == 0)
             return MergeResult::Damaged;
         Report(25);
@@ -61,6 +62,32 @@ private:
         return 0;
     }
 
+    // A link past L leads nowhere, as 0 does; left as it is, compaction would move it down with
+    // the links below it, onto the free mark or onto a real node.
+    void ClearLinksToNowhere()
+    {
+        for (MemNode& node : m_dict.nodes)
+            if (node.child != NodeArray::kFree && !m_dict.LinkValid(node.child))
+                node.child = 0;
+    }
+
+    // True when two nodes of the group hold one letter. A lookup follows the first of them, and
+    // sorting could put the other first.
+    bool HoldsALetterTwice(uint32_t g, uint32_t k) const
+    {
+        uint64_t seen = 0;
+        for (uint32_t n = g; n < g + k; ++n) {
+            const MemNode& node = m_dict.nodes[n];
+            if (node.child == NodeArray::kFree)
+                continue;
+            const uint64_t bit = uint64_t { 1 } << (node.letter & kCodeMask);
+            if (seen & bit)
+                return true;
+            seen |= bit;
+        }
+        return false;
+    }
+
     // Returns the first node of the group that stands for the group at g, 0 on damage. A group
     // reached a second time (it has several parents) gets the answer of its first visit.
     uint32_t ShareGroup(uint32_t g, int depth)
@@ -70,7 +97,7 @@ private:
         if (m_memo[g] != 0)
             return m_memo[g];
         const uint32_t k = GroupSize(g);
-        if (k == 0)
+        if (k == 0 || HoldsALetterTwice(g, k))
             return 0;
         // Sorting a group rewrites its nodes in place: a group that shares nodes with another
         // (damage) would change the other behind its back.

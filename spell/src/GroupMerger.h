@@ -30,7 +30,8 @@ public:
 
 enum class MergeResult {
     Done,
-    Damaged, // a group without its end mark within 64 nodes, groups sharing nodes, a loop, links too deep
+    Damaged, // a group without its end mark within 64 nodes or holding a letter twice, groups sharing
+             // nodes, a loop, links too deep
     NoGapList, // the compaction's gap list could not be had
     FreeNodeLeft, // the check found a free node after compaction
 };

@@ -62,7 +62,8 @@ int Optimize(std::string_view fileName, OPTIMIZEPROC proc)
     };
     const MergeResult merged = MergeGroups(nodes, progress);
     if (merged == MergeResult::Damaged)
-        kernel::ReportCorrupt("groups without an end, shared, looping or too deep", __FILE__, __LINE__);
+        kernel::ReportCorrupt(
+            "groups without an end, holding a letter twice, shared, looping or too deep", __FILE__, __LINE__);
     if (merged != MergeResult::Done || nodes.Last() >= kFreeChild)
         return 0;
 

@@ -208,6 +208,47 @@ TEST_F(Optimize, GroupsSharingNodesAreDamage)
     EXPECT_EQ(GoodWord("HA"), 1);
 }
 
+// Found by fuzzing the writers, each a word found before optimising and lost by it. A link past L
+// (65,001) moved down with the compaction onto the free mark; a group holding X twice was sorted
+// so that the lookup followed the other X. The first keeps its words, the second is damage.
+TEST_F(Optimize, KeepsWordsOfDamagedGroupsOrRefuses)
+{
+    struct DamageCase {
+        const char* what;
+        std::vector<uint8_t> nodes;
+        const char* word;
+        int result;
+    };
+    const DamageCase cases[] = {
+        // Root: C -> 3, then a free node ending the group; node 3: D, ending CD, linked past L.
+        { "a link past L", { 3, 0, 'C' - 'A', 0xE8, 0xFD, 0x40, 0xE9, 0xFD, ('D' - 'A') | 0xC0 }, "CD", 1 },
+        // Root: X ending a word -> 3, X -> 4; node 3: B ending XB, node 4: C ending XC (never found).
+        { "a letter twice in a group",
+            { 3, 0, ('X' - 'A') | 0x80, 4, 0, ('X' - 'A') | 0x40, 0, 0, ('B' - 'A') | 0xC0, 0, 0,
+                ('C' - 'A') | 0xC0 },
+            "XB", 0 },
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = MakeUser("user.dct", {}, 0);
+        CloseDictionary();
+        std::vector<uint8_t> bytes = ReadBytes(path);
+        bytes.resize(86);
+        bytes.insert(bytes.end(), c.nodes.begin(), c.nodes.end());
+        bytes[69] = static_cast<uint8_t>(c.nodes.size() / 3); // L
+        WriteBytes(path, bytes);
+        ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
+        ASSERT_EQ(GoodWord(c.word), 1);
+        EXPECT_EQ(NewOptimize(path.c_str(), nullptr), c.result);
+        EXPECT_EQ(GoodWord(c.word), 1);
+        if (c.result == 0) {
+            EXPECT_EQ(ReadBytes(path), bytes);
+        }
+        CloseDictionary();
+        std::filesystem::remove(path);
+    }
+}
+
 // More than 7000 separate free runs take two compaction passes; links across both stay right.
 TEST(GroupMerger, ManyFreeRunsTakeSeveralPasses)
 {

@@ -9,7 +9,7 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Png.h>
 #include <pravane/kernel/ByteOrder.h>
-#include <pravane/kernel/ErrorWords.h>
+#include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
 #include <tools/MetafileFrame.h>
 #include <tools/PictureCanvas.h>
@@ -226,7 +226,7 @@ std::string WriteChartPicture(DChart& chart, SIZE size, PictureFormat format, to
             return {};
         const DWORD why = GetLastError();
         return "the PNG could not be written"
-            + (why != ERROR_SUCCESS ? ": " + kernel::ErrorWords(why) : std::string());
+            + (why != ERROR_SUCCESS ? ": " + tools::ErrorCodeReason(why) : std::string());
     }
     const auto bmp = BmpFileOf(canvas, size);
     if (!bmp)

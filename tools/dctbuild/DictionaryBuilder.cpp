@@ -91,10 +91,17 @@ spell::NodeArray BreadthFirst(const spell::NodeArray& dict)
 
 } // namespace
 
+size_t OneLetterWords(const std::vector<std::string>& words)
+{
+    return static_cast<size_t>(
+        std::count_if(words.begin(), words.end(), [](const std::string& w) { return w.size() == 1; }));
+}
+
 BuiltDictionary BuildDictionary(const std::vector<std::string>& words)
 {
     BuiltDictionary built;
     built.words = words.size();
+    built.oneLetter = OneLetterWords(words);
     BuildGroup(built.nodes, words, 0, words.size(), 0);
     built.trieNodes = built.nodes.Last();
     // A trie built here always has single parents, group ends and valid links: merging succeeds.

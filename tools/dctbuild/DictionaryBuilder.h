@@ -13,11 +13,17 @@ namespace dctbuild {
 struct BuiltDictionary {
     spell::NodeArray nodes; // merged and compacted
     size_t words = 0;
+    // Of the words, those of one letter: a check takes any single letter without looking, and a
+    // dump lists none, so only suggestions offer them.
+    size_t oneLetter = 0;
     size_t trieNodes = 0; // before merging
 
     // Node links are 16 bits and 65000 marks a free node.
     bool Fits() const { return nodes.Last() < spell::kFreeChild; }
 };
+
+// How many of the words have one letter.
+size_t OneLetterWords(const std::vector<std::string>& words);
 
 // words: sorted by byte, unique, in dictionary form, at least one.
 BuiltDictionary BuildDictionary(const std::vector<std::string>& words);

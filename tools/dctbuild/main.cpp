@@ -59,10 +59,18 @@ std::optional<std::pair<dctbuild::BuiltDictionary, dctbuild::BuiltDictionary>> B
     return std::nullopt;
 }
 
+// One-letter words are counted apart: a check takes every single letter anyway, and a dump of
+// the dictionary lists none of them.
+std::string WordCount(size_t words, size_t oneLetter)
+{
+    return std::to_string(words - oneLetter) + " words and " + std::to_string(oneLetter)
+        + " of one letter (for suggestions only)";
+}
+
 void Report(const std::string& out, const dctbuild::BuiltDictionary& d)
 {
-    std::fprintf(stderr, "dctbuild: %s: %zu words, %zu trie nodes merged into %u\n", out.c_str(), d.words,
-        d.trieNodes, d.nodes.Last());
+    std::fprintf(stderr, "dctbuild: %s: %s, %zu trie nodes merged into %u\n", out.c_str(),
+        WordCount(d.words, d.oneLetter).c_str(), d.trieNodes, d.nodes.Last());
 }
 
 using Replacements = std::vector<std::unique_ptr<tools::FileReplacement>>;
@@ -101,9 +109,11 @@ int Build(tools::CommandLine& cli, int argc, char** argv)
     if (list->words.size() < 2)
         return cli.Fail(listPath + " holds fewer than two words the alphabet can hold");
     std::fprintf(stderr,
-        "dctbuild: %s: %zu words read, %zu stored, %zu possessives left to the 'S rule, "
+        "dctbuild: %s: %zu words read; stored: %s; %zu possessives left to the 'S rule, "
         "%zu left out (characters outside the alphabet), %zu left out (over 31 characters)\n",
-        listPath.c_str(), list->read, list->words.size(), list->possessives, list->unstorable, list->tooLong);
+        listPath.c_str(), list->read,
+        WordCount(list->words.size(), dctbuild::OneLetterWords(list->words)).c_str(), list->possessives,
+        list->unstorable, list->tooLong);
     const std::string title
         = "Main Dictionary\r\nWords of " + std::filesystem::path(listPath).filename().string() + "\r\n";
 

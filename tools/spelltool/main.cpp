@@ -49,6 +49,8 @@ std::string Help()
           "suggest: the words of the DICTs nearest WORD, one a line, best first.\n"
           "add: adds each WORD to the user dictionary USERDICT (made when missing) and prints each\n"
           "  added; a WORD not added is named on standard error with the reason, and the status is 1.\n"
+          "  A WORD check would read otherwise (split at a hyphen, an apostrophe not between letters)\n"
+          "  is not added: no check could find it.\n"
           "dump: every word of DICT, one a line. optimize: rewrites USERDICT smaller.\n"
           "phonemes: each WORD with its sound code, as the phonetic suggestions compare them.\n"
           "Dictionaries beside this program:";
@@ -71,16 +73,32 @@ std::string Help()
 
 tools::CommandLine g_cli("spelltool", Help());
 
-// Why the library could not use the dictionary at `path`, from the error it set.
+// Why the library could not use the dictionary at `path`, from the error it set. The library
+// takes no name longer than 260 bytes, where the system would.
 std::string WhyNot(const std::string& path, DWORD error)
 {
-    return error == ERROR_INVALID_DATA ? "damaged: not a dictionary, or shorter than its header says"
-                                       : tools::FileErrorReason(path, error);
+    if (error == ERROR_INVALID_DATA)
+        return "damaged: not a dictionary, or shorter than its header says";
+    if (error == ERROR_FILENAME_EXCED_RANGE && path.size() > 260)
+        return "the spelling library takes no path longer than 260 bytes";
+    return tools::FileErrorReason(path, error);
 }
 
 int Fail(const std::string& what, const std::string& path, DWORD error)
 {
     return g_cli.Fail(what + " " + path + ": " + WhyNot(path, error));
+}
+
+// After a write the library answered with success: false, said as every writer says it, when
+// the new file is in place but its folder could not be synced (the library's last error).
+bool FolderSynced(const std::string& path)
+{
+    const DWORD error = GetLastError();
+    if (error == ERROR_SUCCESS)
+        return true;
+    g_cli.Fail(
+        "cannot write " + path + ": written, but its folder could not be synced: " + WhyNot(path, error));
+    return false;
 }
 
 bool OpenMain(SpellLibrary& spell, const std::vector<std::string>& dicts)
@@ -213,13 +231,30 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
     return false;
 }
 
-// Why the library would not store a word, or empty when it would try.
-std::string Refusal(SpellLibrary& spell, const std::string& oem)
+// Why no check could find `word` once added, or empty when one could: a check looks up the words
+// ForEachWord reads, split at hyphens and without apostrophes that are not between letters, as
+// the rich-text engine reads them.
+std::string Unfindable(const std::string& word)
+{
+    std::string read;
+    int count = 0;
+    ForEachWord(word, [&](std::string_view w) { read += (count++ ? ", " : "") + std::string(w); });
+    if (count == 1 && read == word)
+        return {};
+    if (count == 0)
+        return "no check would find it: it holds no word";
+    return "no check would find it: text is checked as the word" + std::string(count > 1 ? "s " : " ") + read;
+}
+
+// Why the library would not store a word, or no check find it, or empty when it would try.
+std::string Refusal(SpellLibrary& spell, const std::string& word, const std::string& oem)
 {
     const bool storable
         = std::all_of(oem.begin(), oem.end(), [](char c) { return spell::InAlphabet(spell::Upper(c)); });
     if (oem.empty() || !storable)
         return "it has a character no dictionary can hold";
+    if (std::string unfindable = Unfindable(word); !unfindable.empty())
+        return unfindable;
     if (spell.GoodWord(oem.c_str()))
         return "already known";
     return {};
@@ -246,7 +281,7 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
     int added = 0, failures = 0;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string oem = Utf8ToOem(args[i]);
-        std::string refusal = Refusal(spell, oem);
+        std::string refusal = Refusal(spell, args[i], oem);
         if (refusal.empty()) {
             // Bulk adds replace the file without waiting for the disk; the last add waits, and its
             // file holds every word added before it.
@@ -255,6 +290,7 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
             if (spell.AddWord(oem.c_str(), path.c_str(), bulk)) {
                 g_cli.PrintLine("added " + args[i]);
                 ++added;
+                failures += FolderSynced(path) ? 0 : 1;
                 continue;
             }
             const DWORD error = GetLastError();
@@ -288,8 +324,15 @@ void CountWord(char*, int)
     ++g_dumped;
 }
 
+int g_shown = -1;
+
+// The library's values go back while it compacts and end at 75, leaving 100 to its caller: the
+// largest so far is shown.
 void ShowProgress(int percent)
 {
+    if (percent <= g_shown)
+        return;
+    g_shown = percent;
     std::fprintf(stderr, "\roptimizing %3d%%", percent);
 }
 
@@ -310,10 +353,15 @@ int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
     SetLastError(ERROR_SUCCESS);
     const int optimized = spell.NewOptimize(path.c_str(), ShowProgress);
     const DWORD error = GetLastError();
+    if (optimized)
+        ShowProgress(100);
     std::fputs("\n", stderr);
     if (!optimized)
         return g_cli.Fail("cannot optimize " + path + ": "
             + (error == ERROR_SUCCESS ? std::string("damaged") : WhyNot(path, error)) + "; it is unchanged");
+    SetLastError(error);
+    if (!FolderSynced(path))
+        return 1;
     g_dumped = 0;
     spell.DumpDictionary(CountWord);
     g_cli.PrintLine("Optimization complete! " + std::to_string(g_dumped) + " words");

@@ -26,6 +26,7 @@ const char* StepText(ReplaceStep step)
     case ReplaceStep::Link:
     case ReplaceStep::Kind:
     case ReplaceStep::Target:
+    case ReplaceStep::Folder:
         return "cannot replace ";
     case ReplaceStep::Create:
         return "cannot make a temporary file beside ";
@@ -251,6 +252,8 @@ std::string ReplaceProblem(ReplaceStep step, const std::string& target, int erro
         return text + (error == EISDIR ? "it is a folder" : "it is not a regular file");
     if (step == ReplaceStep::Target && error == EPERM)
         return text + "the file may not be changed (" + std::strerror(error) + ")";
+    if (step == ReplaceStep::Folder)
+        return text + "its folder is marked immutable or append-only (" + std::strerror(error) + ")";
     return text + std::strerror(error);
 }
 

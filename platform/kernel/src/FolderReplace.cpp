@@ -94,8 +94,10 @@ FolderFileReplace::FolderFileReplace(ReplaceFolder& folder, std::string name)
         m_throughLink = std::make_unique<FileReplace>(Target(), ReplaceOptions { .owner = folder.m_owner });
         return;
     }
-    if (const Refusal refusal = exists ? RefusedTarget(folder.m_fd, m_name.c_str(), existing) : Refusal {};
-        refusal.step != ReplaceStep::None) {
+    Refusal refusal = exists ? RefusedTarget(folder.m_fd, m_name.c_str(), existing) : Refusal {};
+    if (refusal.step == ReplaceStep::None)
+        refusal = RefusedFolder(folder.m_fd, "");
+    if (refusal.step != ReplaceStep::None) {
         Fail(refusal.step, refusal.error);
         return;
     }

@@ -39,21 +39,38 @@ Refusal RefusedKind(mode_t mode)
     return { ReplaceStep::Kind, S_ISDIR(mode) ? EISDIR : EPERM };
 }
 
+namespace {
+
+// Whether the file is marked immutable or append-only. Asked before anything is made: the rename
+// would fail only once the new contents are written, and the system's EPERM alone does not tell
+// the mark from other refusals.
+bool Marked(int folder, const char* name, int flags)
+{
+    struct statx attributes;
+    return statx(folder, name, flags, STATX_TYPE, &attributes) == 0
+        && (attributes.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0;
+}
+
+} // namespace
+
 Refusal RefusedTarget(int folder, const char* name, const struct stat& st)
 {
     if (const Refusal kind = RefusedKind(st.st_mode); kind.step != ReplaceStep::None)
         return kind;
-    // Asked here: the rename over such a file would fail only once the new contents are written,
-    // and the system's EPERM alone does not tell the mark from other refusals.
-    struct statx attributes;
-    if (statx(folder, name, 0, STATX_TYPE, &attributes) == 0
-        && (attributes.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0)
+    if (Marked(folder, name, 0))
         return { ReplaceStep::Target, EPERM };
     if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         return { ReplaceStep::Target, EACCES };
     if (faccessat(folder, name, W_OK, AT_EACCESS) == 0 || errno == ENOENT)
         return {};
     return { ReplaceStep::Target, errno };
+}
+
+Refusal RefusedFolder(int folder, const char* path)
+{
+    if (Marked(folder, path, *path ? 0 : AT_EMPTY_PATH))
+        return { ReplaceStep::Folder, EPERM };
+    return {};
 }
 
 std::string DescriptorLink(int fd)

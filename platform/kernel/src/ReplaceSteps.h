@@ -48,6 +48,11 @@ Refusal RefusedKind(mode_t mode);
 // superuser too.
 Refusal RefusedTarget(int folder, const char* name, const struct stat& st);
 
+// The refusal of the folder `path` (relative to `folder`, or AT_FDCWD; "" names `folder` itself)
+// for a replacement in it: ReplaceStep::Folder with EPERM when it is marked immutable or
+// append-only. There a temporary could be made but never renamed or removed.
+Refusal RefusedFolder(int folder, const char* path);
+
 // Where an unnamed file can be named from: its descriptor's entry under /proc.
 std::string DescriptorLink(int fd);
 

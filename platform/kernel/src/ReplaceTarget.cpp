@@ -4,6 +4,7 @@
 #include <pravane/kernel/FileReplace.h>
 
 #include "ReplaceSteps.h"
+#include "Temporaries.h"
 
 #include <cerrno>
 #include <climits>
@@ -44,9 +45,8 @@ std::string LinkText(const std::string& link)
     return text;
 }
 
-} // namespace
-
-ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
+// FindReplaceTarget without asking the folder.
+ReplaceTarget FindTarget(std::string_view path, ExistingTarget existing)
 {
     std::string walked; // absolute and free of links: "" stands for the root
     if (!path.starts_with('/')) {
@@ -106,6 +106,19 @@ ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
     const Refusal refusal = existing == ExistingTarget::Keep ? RefusedKind(st.st_mode)
                                                              : RefusedTarget(AT_FDCWD, walked.c_str(), st);
     return Refused(std::move(walked), refusal.step, refusal.error);
+}
+
+} // namespace
+
+ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
+{
+    ReplaceTarget target = FindTarget(path, existing);
+    if (target.refused == ReplaceStep::None) {
+        const Refusal folder = RefusedFolder(AT_FDCWD, FolderOfPosixPath(target.path).c_str());
+        target.refused = folder.step;
+        target.error = folder.error;
+    }
+    return target;
 }
 
 } // namespace kernel

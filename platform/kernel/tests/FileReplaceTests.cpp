@@ -489,6 +489,40 @@ TEST_F(FileReplaceTest, LeavesAnImmutableOrAppendOnlyFileAsItIs)
     EXPECT_EQ(Entries(), (std::vector<std::string> { "link.txt", "target.txt" }));
 }
 
+// In a folder marked immutable or append-only a temporary could be made but never renamed or
+// removed: a replacement there, of a file or of a new name, is refused before anything is made,
+// with the folder's own reason.
+TEST_F(FileReplaceTest, RefusesAFolderMarkedImmutableOrAppendOnly)
+{
+    for (const testkit::FileMark mark : { testkit::FileMark::Immutable, testkit::FileMark::AppendOnly }) {
+        SCOPED_TRACE(mark == testkit::FileMark::Immutable ? "immutable" : "append-only");
+        const testkit::ScopedFileMark marked(Posix("out"), mark);
+        if (!marked.IsSet())
+            GTEST_SKIP() << "the file system or the user cannot mark a folder immutable or append-only";
+        for (const char* name : { "target.txt", "new.txt" }) {
+            SCOPED_TRACE(name);
+            for (const auto existing : { kernel::ExistingTarget::Replace, kernel::ExistingTarget::Keep }) {
+                kernel::FileReplace replace(Posix("out/") + name, { .existing = existing });
+                replace.TemporaryPath();
+                EXPECT_FALSE(replace.Write(std::string_view("new")) || replace.Commit());
+                EXPECT_EQ(replace.FailedStep(), ReplaceStep::Folder);
+                EXPECT_EQ(replace.Problem(),
+                    "cannot replace " + replace.Target()
+                        + ": its folder is marked immutable or append-only (Operation not permitted)");
+            }
+            EXPECT_FALSE(kernel::ReplaceFileContents(Posix("out/") + name, std::vector<uint8_t> { 'x' }));
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+
+            kernel::ReplaceFolder folder(Posix("out"), "test");
+            kernel::FolderFileReplace named(folder, name);
+            EXPECT_FALSE(named.Write(std::string_view("new")) || named.Commit());
+            EXPECT_EQ(named.FailedStep(), ReplaceStep::Folder);
+        }
+    }
+    EXPECT_EQ(ReadText("out/target.txt"), "old contents");
+    EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+}
+
 // A writer that opens the temporary by name may put a file of its own there: that file is the
 // one synced and renamed into place.
 TEST_F(FileReplaceTest, WritersMayReplaceTheNamedTemporary)

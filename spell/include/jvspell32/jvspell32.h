@@ -23,6 +23,9 @@ JVSPELL32_API void CloseDictionary();
 JVSPELL32_API int GoodWord(const char* word);
 JVSPELL32_API void CacheStart();
 JVSPELL32_API void NoCache();
+// AddWord and NewOptimize answer 1 once the new file is in place. The last error is then
+// ERROR_SUCCESS, or the error of syncing its folder, which failed (the change may not survive a
+// power cut).
 JVSPELL32_API int AddWord(const char* word, const char* fileName, int bulk);
 JVSPELL32_API void DumpDictionary(DUMPWORDPROC proc);
 JVSPELL32_API void DeleteUserWords();

@@ -75,8 +75,8 @@ std::string FileErrorReason(const std::string& path, DWORD error)
         return Reason(EACCES);
     case ERROR_SHARING_VIOLATION:
         return "in use";
-    case ERROR_FILENAME_EXCED_RANGE:
-        return Reason(ENAMETOOLONG); // the system's words: a name too long, or a path past its limit
+    case ERROR_FILENAME_EXCED_RANGE: // the platform's word for ENAMETOOLONG
+        return Reason(ENAMETOOLONG);
     case ERROR_DISK_FULL:
         return Reason(ENOSPC);
     case ERROR_CANT_RESOLVE_FILENAME:
@@ -97,6 +97,9 @@ std::string LastFileErrorReason(const std::string& path)
 
 std::string ErrorCodeReason(DWORD error)
 {
+    // A full disk in the words every tool gives it, whichever layer saw it.
+    if (error == ERROR_DISK_FULL)
+        return Reason(ENOSPC);
     return kernel::ErrorWords(error);
 }
 

@@ -29,6 +29,8 @@ std::string RefusalReason(kernel::ReplaceStep step, int error)
         if (error == EPERM) // marked immutable or append-only
             return std::string("the file may not be changed (") + std::strerror(error) + ")";
         break;
+    case kernel::ReplaceStep::Folder:
+        return std::string("its folder is marked immutable or append-only (") + std::strerror(error) + ")";
     case kernel::ReplaceStep::Create:
         if (error == ENOENT)
             return "no such folder";

@@ -236,6 +236,82 @@ TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFile)
     }
 }
 
+// A full disk (a small one of its own, in a mount namespace that goes with the shell) is worded
+// alike by every writer, whichever layer met it, and the old file stays with nothing beside it.
+TEST_F(WriterFailureTest, EveryWriterWordsAFullDiskAlike)
+{
+    fs::create_directory(m_folder / "full");
+    for (const Writer& w : kWriters) {
+        if (!w.outExists)
+            continue;
+        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
+        const std::string old = WriteOld(w);
+        const std::string out = "full/" + w.out;
+        const std::string script = "mount -t tmpfs -o size=64k tmpfs full || exit 99; cp " + w.out + " " + out
+            + "; dd if=/dev/zero of=full/filler bs=4k 2>/dev/null; \"$0\" \"$@\" 2>&1; echo \"status $?\"; "
+              "rm full/filler; cat "
+            + out + "; ls -A full";
+        std::vector<std::string> argv { "unshare", "-m", "sh", "-c", script,
+            std::string(TOOL_BIN_DIR) + "/" + w.tool };
+        for (const std::string& arg : w.args)
+            argv.push_back(arg == w.out ? out : arg);
+        const auto run = RunProgram("/usr/bin/unshare", argv, m_folder);
+        if (run.status != 0)
+            GTEST_SKIP() << "a small disk of its own needs the superuser: " << run.out << run.err;
+        EXPECT_NE(run.out.find("the disk is full (no space left)"), std::string::npos) << run.out;
+        EXPECT_TRUE(NamesItsOutput(w, run.out)) << run.out;
+        EXPECT_NE(run.out.find("status 1\n" + old + w.out + "\n"), std::string::npos) << run.out;
+    }
+}
+
+// A name longer than the file system takes is refused by every writer in the system's words
+// (the platform's own for it named a path limit the system does not have), and nothing is made.
+TEST_F(WriterFailureTest, EveryWriterGivesTheSystemsReasonForANameTooLong)
+{
+    const std::string name(300, 'n');
+    for (const Writer& w : kWriters) {
+        if (!w.outExists)
+            continue;
+        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
+        const std::string out = name + fs::path(w.out).extension().string();
+        std::vector<std::string> args;
+        for (const std::string& arg : w.args)
+            args.push_back(arg == w.out ? out : arg);
+        const std::set<std::string> before = Entries();
+        const auto run = RunTool(w.tool, args, m_folder);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(out + ": File name too long"), std::string::npos) << run.err;
+        EXPECT_EQ(Entries(), before);
+    }
+}
+
+// A folder marked immutable or append-only, where a temporary could be made but never renamed
+// or removed: every writer refuses it with the folder's own reason and leaves nothing in it.
+TEST_F(WriterFailureTest, RefusesAnImmutableOrAppendOnlyFolder)
+{
+    for (const testkit::FileMark mark : { testkit::FileMark::Immutable, testkit::FileMark::AppendOnly }) {
+        for (const Writer& w : kWriters) {
+            if (!w.outExists) // a writer of a folder, which it makes in the marked one
+                continue;
+            SCOPED_TRACE(testing::Message()
+                << w.tool << " " << w.args[0] << " in an "
+                << (mark == testkit::FileMark::Immutable ? "immutable" : "append-only") << " folder");
+            const std::string old = WriteOld(w);
+            const std::set<std::string> before = Entries();
+            const testkit::ScopedFileMark marked(m_folder, mark);
+            if (!marked.IsSet())
+                GTEST_SKIP() << "the file system or the user cannot mark a folder immutable or append-only";
+            const auto run = RunTool(w.tool, w.args, m_folder);
+            EXPECT_EQ(run.status, 1) << run.err;
+            EXPECT_TRUE(NamesItsOutput(w, run.err)) << run.err;
+            EXPECT_NE(run.err.find("its folder is marked immutable or append-only"), std::string::npos)
+                << run.err;
+            EXPECT_EQ(ReadWhole(m_folder / w.out), old);
+            EXPECT_EQ(Entries(), before);
+        }
+    }
+}
+
 // Another user's link in a sticky folder anyone may write to is refused by every writer with
 // one reason, the kernel's, whatever it leads to: none words it from the folder the link names.
 TEST_F(WriterFailureTest, EveryWriterGivesOneReasonForAnotherUsersLink)

@@ -147,6 +147,24 @@ TEST_F(Dctbuild, ReplacesWholeOrNotAtAll)
         EXPECT_EQ(GoodWord(word), 1) << word;
 }
 
+// What the list held and what went in (A, I, CAT, DOG'S), each counted once: one-letter words,
+// which a check takes anyway and a dump does not list, apart from the others.
+TEST_F(Dctbuild, CountsWhatItStores)
+{
+    std::ofstream(Path("list.txt")) << "a\nI\ncat\nCat\ncat's\ndog's\nx2\n" << std::string(32, 'z') << "\n";
+    const RunResult run = Tool(Path("list.txt") + " " + Path("out.dct"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err,
+        "dctbuild: " + Path("list.txt")
+            + ": 8 words read; stored: 2 words and 2 of one letter (for suggestions only); 1 possessives "
+              "left "
+              "to the 'S rule, 1 left out (characters outside the alphabet), 1 left out (over 31 "
+              "characters)\n"
+              "dctbuild: "
+            + Path("out.dct")
+            + ": 2 words and 2 of one letter (for suggestions only), 10 trie nodes merged into 10\n");
+}
+
 // Memory that runs out while the words are held says so, and leaves the old output as it was,
 // where the tool used to end on an uncaught exception.
 TEST_F(Dctbuild, SaysWhenMemoryRunsOut)

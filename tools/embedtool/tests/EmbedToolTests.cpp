@@ -333,7 +333,10 @@ TEST_F(EmbedToolTest, PackSaysWhyItCouldNotWrite)
         if (geteuid() != 0 || marked.IsSet()) {
             const ToolRun run = Run({ "pack", "data", "small.bin", "locked/out.cfb" });
             EXPECT_EQ(run.status, 1);
-            EXPECT_EQ(run.err, "embedtool: cannot write locked/out.cfb: permission denied\n");
+            EXPECT_EQ(run.err,
+                marked.IsSet() ? "embedtool: locked/out.cfb: its folder is marked immutable or append-only "
+                                 "(Operation not permitted)\n"
+                               : "embedtool: cannot write locked/out.cfb: permission denied\n");
             EXPECT_TRUE(std::filesystem::is_empty(m_folder / "locked"));
         }
     }

@@ -102,13 +102,22 @@ TEST_F(SpellTool, WordsWithCharactersNoDictionaryHoldsAreMisspelt)
     EXPECT_EQ(check.code, 0);
     EXPECT_EQ(check.out, "c\xC4\x81t\nh\xC5\x8Dus\xC4\x93\n\xCE\xB1\xCE\xB2\n");
 
-    const ToolResult add = Tool("add " + user + " c\xC4\x81t dog 12 cat");
+    // A check splits words at hyphens and reads apostrophes only between letters: "'tis" and
+    // "mother-in-law" would be stored and never found.
+    const ToolResult add
+        = Tool("add " + user + " c\xC4\x81t dog 12 cat mother-in-law \\'tis dogs\\' o\\'clock");
     EXPECT_EQ(add.code, 1);
-    EXPECT_EQ(add.out, "added dog\n");
+    EXPECT_EQ(add.out, "added dog\nadded o'clock\n");
     EXPECT_EQ(add.err,
         "spelltool: not added c\xC4\x81t: it has a character no dictionary can hold\n"
         "spelltool: not added 12: it has a character no dictionary can hold\n"
-        "spelltool: not added cat: already known\n");
+        "spelltool: not added cat: already known\n"
+        "spelltool: not added mother-in-law: no check would find it: text is checked as the words mother, "
+        "in, "
+        "law\n"
+        "spelltool: not added 'tis: no check would find it: text is checked as the word tis\n"
+        "spelltool: not added dogs': no check would find it: text is checked as the word dogs\n");
+    EXPECT_EQ(Tool("check " + user, "o'clock 'tis\n").out, "tis\n");
 }
 
 TEST_F(SpellTool, HelpAndUsage)
@@ -154,6 +163,11 @@ TEST_F(SpellTool, MessagesGiveTheReason)
     auto cut = testkit::ReadWhole<std::vector<uint8_t>>(Path("user.dct"));
     cut.resize(100);
     WriteFile(Path("cut.dct"), cut);
+    // The library's limit, short of the system's: a path of short names longer than 260 bytes.
+    std::string deep = m_dir.string();
+    while (deep.size() <= 260)
+        deep += "/folder";
+    std::filesystem::create_directories(deep);
     struct Case {
         std::string command;
         std::string err;
@@ -173,6 +187,9 @@ TEST_F(SpellTool, MessagesGiveTheReason)
         { "check " + Path("cut.dct"),
             "cannot open dictionary " + Path("cut.dct")
                 + ": damaged: not a dictionary, or shorter than its header says" },
+        { "add " + deep + "/user.dct cats",
+            "cannot open user dictionary " + deep
+                + "/user.dct: the spelling library takes no path longer than 260 bytes" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
@@ -205,6 +222,58 @@ TEST_F(SpellTool, AFailedAddLeavesNoNewDictionary)
     const ToolResult known = Tool("add " + other + " x 12");
     EXPECT_EQ(known.code, 1);
     EXPECT_FALSE(std::filesystem::exists(other));
+}
+
+// The progress shown only runs forward, and reaches its end when the optimisation succeeds.
+TEST_F(SpellTool, OptimizeProgressRunsForwardToItsEnd)
+{
+    const std::string user = Path("user.dct");
+    std::string words;
+    for (char a = 'a'; a <= 'z'; ++a)
+        for (const char* ending : { "ats", "ogs", "ix" })
+            words += std::string(" ") + a + ending;
+    ASSERT_EQ(Tool("add " + user + words).code, 0);
+    const ToolResult run = Tool("optimize " + user);
+    ASSERT_EQ(run.code, 0) << run.err;
+    std::vector<int> shown;
+    for (size_t at = 0; (at = run.err.find("optimizing", at)) != std::string::npos; at += 10)
+        shown.push_back(std::stoi(run.err.substr(at + 10)));
+    ASSERT_GT(shown.size(), 5u) << run.err;
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end())) << run.err;
+    EXPECT_EQ(shown.back(), 100) << run.err;
+}
+
+// The new file is in place but its folder could not be synced (strace fails the syncs of the
+// folder alone): the change may not survive a power cut, and the tool says so as every writer
+// does, with status 1.
+TEST_F(SpellTool, AFailedFolderSyncIsAnError)
+{
+    const std::string user = Path("user.dct");
+    ASSERT_EQ(Tool("add " + user + " cats").code, 0);
+    struct Write {
+        std::string arguments;
+        std::string out;
+    };
+    const Write writes[] = {
+        { "add " + user + " dogs", "added dogs\n" },
+        { "optimize " + user, "" },
+    };
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.arguments);
+        const ToolResult run
+            = Shell(Strace("-f -o /dev/null -P " + m_dir.string() + " -e inject=fsync:error=EIO") + ToolPath()
+                + " " + w.arguments);
+        if (run.code == 127)
+            GTEST_SKIP() << "strace cannot run here";
+        EXPECT_EQ(run.code, 1) << run.err;
+        EXPECT_EQ(run.out, w.out);
+        EXPECT_NE(run.err.find(
+                      "spelltool: cannot write " + user + ": written, but its folder could not be synced: "),
+            std::string::npos)
+            << run.err;
+    }
+    EXPECT_EQ(Tool("dump " + user).out, "CATS\nDOGS\n");
+    EXPECT_EQ(Tool("optimize " + user).out, "The dictionary already is optimized!\n");
 }
 
 TEST_F(SpellTool, DumpOpensTheDictionaryForReadingOnly)

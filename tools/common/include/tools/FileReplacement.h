@@ -16,9 +16,10 @@ namespace tools {
 // Why `destination` may not be replaced, or an empty text when it may, by the kernel's rule
 // (kernel::FindReplaceTarget): it must be missing or a regular file the user may write and that
 // has a write bit ("permission denied"), marked neither immutable nor append-only ("the file may
-// not be changed (Operation not permitted)"). A link is followed: the file it names is replaced (or
-// made) and the link stays, except another user's link in a shared folder such as /tmp ("the
-// link is another user's, in a shared folder").
+// not be changed (Operation not permitted)"), in a folder marked neither ("its folder is marked
+// immutable or append-only (Operation not permitted)"). A link is followed: the file it names is
+// replaced (or made) and the link stays, except another user's link in a shared folder such as
+// /tmp ("the link is another user's, in a shared folder").
 std::string WhyNotReplaceable(const std::string& destination);
 
 class FileReplacement {

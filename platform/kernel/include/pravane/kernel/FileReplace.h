@@ -22,6 +22,8 @@ enum class ReplaceStep {
     Target, // the target may not be replaced as it is: nothing was made (Errno() says why: EPERM
             // for a file marked immutable or append-only, EACCES for a file the user may not
             // write, ELOOP for a loop of links, or the system's error for the path)
+    Folder, // the target's folder is marked immutable or append-only, which lets no temporary be
+            // renamed or removed there: nothing was made (Errno() EPERM)
     Create, // making the temporary (Fault::FileOpen)
     Write, // writing the new contents (Fault::FileWrite)
     Sync, // syncing them to disk (Fault::FileSync)
@@ -58,8 +60,8 @@ struct ReplaceTarget {
 // write into one of this user's files. An existing file is replaced only when it is a regular
 // file this user may write, that has a write bit (read-only binds the superuser too, as the
 // platform's read-only attribute does) and that is marked neither immutable nor append-only; with
-// ExistingTarget::Keep it is not replaced anyway and only its kind is asked. Every whole-file replacement
-// asks this first.
+// ExistingTarget::Keep it is not replaced anyway and only its kind is asked. Its folder may be
+// marked neither, whichever the target. Every whole-file replacement asks this first.
 PLATFORM_API ReplaceTarget FindReplaceTarget(
     std::string_view path, ExistingTarget existing = ExistingTarget::Replace);
 
