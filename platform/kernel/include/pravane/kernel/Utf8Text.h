@@ -78,10 +78,11 @@ inline size_t SkipAscii(std::string_view text, size_t at)
     return at;
 }
 
-// The text starts with the UTF-8 byte-order mark, or its well-formed characters past ASCII
-// outnumber its bad bytes (a start of a character that the end cuts short counts neither way:
-// the file was cut). Anything else is text in the code page: ASCII reads the same either way.
-// The text is read only until the rest cannot change the answer.
+// The text starts with the UTF-8 byte-order mark, or it holds a well-formed character past ASCII
+// and the bytes of such characters are at least as many as its bad bytes (a start of a character
+// that the end cuts short counts neither way: the file was cut). Anything else is text in the
+// code page: ASCII reads the same either way. The text is read only until the rest cannot change
+// the answer.
 PLATFORM_API bool IsUtf8Text(std::string_view text);
 
 } // namespace kernel
