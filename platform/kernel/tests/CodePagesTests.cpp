@@ -166,6 +166,7 @@ TEST_F(CodePages, Utf8BothWays)
         { "\xC0\xAF", u"\uFFFD\uFFFD" }, // overlong
         { "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD" }, // a surrogate
         { "\x84x", u"\uFFFDx" }, // a stray trail byte
+        { "\xF5\x80\x80", u"\uFFFD\uFFFD\uFFFD" }, // a lead byte no UTF-8 has
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.bytes);
@@ -174,6 +175,10 @@ TEST_F(CodePages, Utf8BothWays)
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
         const int read = MultiByteToWideChar(CP_UTF8, 0, b.bytes, length, converted, 32);
         EXPECT_EQ(std::u16string(converted, size_t(std::max(read, 0))), b.read);
+        // The same from the decoding the outside components call.
+        bool valid = true;
+        EXPECT_EQ(kernel::Utf16FromUtf8(b.bytes, valid), b.read);
+        EXPECT_FALSE(valid);
     }
     const WCHAR lone[] = { 0xD800, u'x' };
     ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 2, back, 32, nullptr, nullptr), 4);
