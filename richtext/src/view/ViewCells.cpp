@@ -93,7 +93,7 @@ struct Stage {
     HWND window;
     WPARAM keys;
     DWord*& current;
-    DWordObject* object; // the word object under the main flow's caret
+    DWordObject* object; // the innermost word object of the caret's chain (for the mouse, ObjectUnderMouse)
     DWord* own; // the flow that holds it
     DWord* cell; // its current cell, at any depth
     POINT point; // the mouse, in the logical units of `own`
