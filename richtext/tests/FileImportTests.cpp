@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -190,8 +192,17 @@ TEST_F(FileImport, PlainTextInUtf16AndDamagedUtf8ComesInAsItsCharacters)
             "Caf\xC3\xA9 cr\xC3\xA8me na\xC3\xAFve d\xC3\xA9j\xC3\xA0 l\xC3\xA0 \xC0\xAF \xED\xA0\x80",
             "|Caf\xE9 cr\xE8me na\xEFve d\xE9j\xE0 l\xE0 ?? ???$",
             { { Kind::NotUtf8, 31, 2 }, { Kind::NotUtf8, 34, 3 } } },
-        // As many bad bytes as characters: the code page's, as it was.
-        { "code page 1252", "Caf\xC3\xA9 \xC0\xAF", "|Caf\xC3\xA9 \xC0\xAF$", {} },
+        // As many bad bytes as bytes of sound characters: UTF-8.
+        { "UTF-8 with as many bad bytes", "Caf\xC3\xA9 \xC0\xAF", "|Caf\xE9 ??$",
+            { { Kind::NotUtf8, 6, 2 } } },
+        { "UTF-8 with a stray byte", "Cr\xC3\xA8me x\x80 end", "|Cr\xE8me x? end$",
+            { { Kind::NotUtf8, 8, 1 } } },
+        { "UTF-8 with two stray bytes", "na\xC3\xAFve and \xFF\xFE two", "|na\xEFve and ?? two$",
+            { { Kind::NotUtf8, 11, 2 } } },
+        // More bad bytes: the code page's, with the UTF-8 in it named.
+        { "code page 1252 with UTF-8 in it", "Caf\xC3\xA9 \xC0\xAF\xFF", "|Caf\xC3\xA9 \xC0\xAF\xFF$",
+            { { Kind::Utf8InCodePage, 3, 2 } } },
+        { "code page 1252", "Caf\xE9 cr\xE8me", "|Caf\xE9 cr\xE8me$", {} },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -203,6 +214,46 @@ TEST_F(FileImport, PlainTextInUtf16AndDamagedUtf8ComesInAsItsCharacters)
         EXPECT_EQ(ImportTextReporting(fresh, File(c.bytes), &part, UNDO_NONE, nullptr, report), 1);
         EXPECT_EQ(Content(fresh), c.content);
         EXPECT_EQ(report.damage, c.damage);
+    }
+}
+
+// Stray bytes beside accented letters in UTF-8: the text is read as UTF-8 while the letters' bytes
+// are at least as many as the stray ones, else in the code page with the letters named; either way
+// the import says so, and no letter comes in as two characters of the page without a word.
+TEST_F(FileImport, StrayBytesAmongUtf8LettersAreReadAsUtf8OrNamed)
+{
+    const auto mixed = [](int letters, int stray) {
+        std::string bytes;
+        for (int i = 0; i < std::max(letters, stray); ++i) {
+            bytes += i < letters ? "caf\xC3\xA9 " : "cafe ";
+            bytes += i < stray ? "\x84 " : "";
+        }
+        return bytes;
+    };
+    const struct {
+        int letters, stray;
+        bool utf8;
+    } cases[] = { { 127, 200, true }, { 100, 200, true }, { 100, 201, false }, { 1, 3, false } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.letters << " letters, " << c.stray << " stray bytes");
+        ImportFlow fresh;
+        fresh.AddParagraph();
+        char buffer[64];
+        SELECTTEXT part { buffer, sizeof buffer, 0, 0 };
+        ImportReport report;
+        EXPECT_EQ(
+            ImportTextReporting(fresh, File(mixed(c.letters, c.stray)), &part, UNDO_NONE, nullptr, report),
+            1);
+        const std::string content = Content(fresh);
+        EXPECT_EQ(std::count(content.begin(), content.end(), '\xE9'), c.utf8 ? c.letters : 0);
+        EXPECT_EQ(content.find("\xC3\xA9") == std::string::npos, c.utf8);
+        ASSERT_FALSE(report.damage.empty());
+        uint64_t named = 0;
+        for (const ImportDamage& d : report.damage)
+            named += d.count;
+        EXPECT_EQ(named, c.utf8 ? c.stray : 2 * c.letters);
+        EXPECT_EQ(report.damage.front().kind,
+            c.utf8 ? ImportDamage::Kind::NotUtf8 : ImportDamage::Kind::Utf8InCodePage);
     }
 }
 

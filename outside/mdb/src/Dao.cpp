@@ -9,6 +9,7 @@
 #include "SchemaHelper.h"
 
 #include <pravane/kernel/Paths.h>
+#include <pravane/kernel/Utf8Text.h>
 #include <win32/CodePages.h>
 
 #include <algorithm>
@@ -39,47 +40,6 @@ struct OpenSchema {
 } // namespace mdb
 
 namespace {
-
-// Decodes UTF-8; a byte that starts no well-formed sequence becomes U+FFFD.
-std::u16string Utf16FromUtf8(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80    ? 1
-            : lead >= 0xF0 && lead < 0xF5 ? 4
-            : lead >= 0xE0                ? 3
-            : lead >= 0xC2                ? 2
-                                          : 0;
-        char32_t code = length == 1 ? lead
-            : length == 2           ? lead & 0x1F
-            : length == 3           ? lead & 0x0F
-                                    : lead & 0x07;
-        bool formed = length > 0 && i + length <= text.size();
-        for (int k = 1; formed && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            formed = (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        const char32_t smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-        formed = formed && code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        if (!formed) {
-            out.push_back(u'\uFFFD');
-            ++i;
-            continue;
-        }
-        if (code >= 0x10000) {
-            code -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        i += length;
-    }
-    return out;
-}
 
 // A name as Open looks it up: ASCII letters folded, as kernel::EqualsNoCase compares.
 std::string LookupKey(std::string_view name)
@@ -121,7 +81,8 @@ CString AnsiFromUtf8(std::string_view text, std::string* lacking = nullptr)
     // ASCII is the same bytes in UTF-8 and in every ANSI code page: most names need no page.
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return CString(std::string(text).c_str());
-    const std::u16string wide = Utf16FromUtf8(text);
+    bool wellFormed = true; // each byte that is no UTF-8 comes in as U+FFFD, which no page holds
+    const std::u16string wide = kernel::Utf16FromUtf8(text, wellFormed);
     if (wide.empty())
         return CString();
     const auto* units = reinterpret_cast<LPCWSTR>(wide.data());

@@ -135,6 +135,9 @@ TEST_F(HelperFaultTest, NamesComeInTheAnsiCodePage)
             "hold" },
         { "beyond the first plane", { "\xF0\x9F\x93\xA6", 0, {} },
             "the name of table 2 holds U+1F4E6, a character the code page (1252) cannot hold" },
+        // F5 starts no UTF-8 character: each byte is a U+FFFD (it was read as U+5000).
+        { "bytes that are no UTF-8", { "\xF5\x80\x80", 0, {} },
+            "the name of table 2 holds U+FFFD, a character the code page (1252) cannot hold" },
         { "tables of one name", { "ORDERS", 0, {} }, "table 2 has the name of table 1 (ORDERS)" },
         { "fields of one name", { "Box ?", 0, { { "Id", 4, 4 }, { "N ?", 4, 4 }, { "n ?", 10, 50 } } },
             "field 3 of table 2 (Box ?) has the name of field 2 (n ?)" },

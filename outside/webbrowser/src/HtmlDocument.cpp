@@ -3,6 +3,7 @@
 
 #include "Libxml2Library.h"
 
+#include <pravane/kernel/Utf8Text.h>
 #include <win32/CodePages.h>
 
 #include <algorithm>
@@ -22,43 +23,13 @@ bool IsBlank(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
-// UTF-8 to UTF-16; a malformed sequence becomes U+FFFD, characters past the BMP too, since the
-// ANSI pages have none of them.
-std::u16string Utf16FromUtf8(std::string_view text)
-{
-    std::u16string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const int length = lead < 0x80 ? 1
-            : (lead >> 5) == 6         ? 2
-            : (lead >> 4) == 14        ? 3
-            : (lead >> 3) == 30        ? 4
-                                       : 0;
-        if (length == 0 || i + length > text.size()) {
-            out += u'\xFFFD';
-            ++i;
-            continue;
-        }
-        uint32_t code = length == 1 ? lead : lead & (0x7F >> length);
-        bool ok = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            ok = ok && (next & 0xC0) == 0x80;
-            code = (code << 6) | (next & 0x3F);
-        }
-        out += ok && code < 0x10000 ? static_cast<char16_t>(code) : u'\xFFFD';
-        i += ok ? length : 1;
-    }
-    return out;
-}
-
 // libxml2 hands out UTF-8; the drawing functions take the ANSI code page.
 std::string AnsiFromUtf8(std::string_view text)
 {
     if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return std::string(text);
-    const std::u16string wide = Utf16FromUtf8(text);
+    bool wellFormed = true; // each byte that is no UTF-8 comes in as U+FFFD, which no page holds
+    const std::u16string wide = kernel::Utf16FromUtf8(text, wellFormed);
     std::string out(wide.size() * 2, '\0');
     const int n = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), out.data(),
         static_cast<int>(out.size()), "?", nullptr);

@@ -86,9 +86,11 @@ bool IsUtf8Text(std::string_view text)
 {
     if (text.starts_with(kUtf8ByteOrderMark))
         return true;
-    // The rest of the text can add at most a character for every two of its bytes, or a bad
-    // byte for every one: once either count is past what that can turn, the answer is known.
-    size_t characters = 0, bad = 0;
+    // Each byte of a well-formed character weighs against a bad byte: text in a code page
+    // hardly ever holds a lead byte with the trail bytes it needs. The rest of the text can add
+    // at most a unit of weight or a bad byte for each of its bytes: once either side is past
+    // what that can turn, the answer is known.
+    size_t weight = 0, bad = 0;
     for (size_t at = SkipAscii(text, 0); at < text.size(); at = SkipAscii(text, at)) {
         const Utf8Step step = DecodeUtf8(text, at);
         if (step.kind == Utf8Step::Kind::CutShort)
@@ -96,13 +98,13 @@ bool IsUtf8Text(std::string_view text)
         at += step.length;
         const size_t rest = text.size() - at;
         if (step.kind == Utf8Step::Kind::Character) {
-            if (++characters > bad + rest)
+            if ((weight += step.length) >= bad + rest)
                 return true;
-        } else if (++bad >= characters + rest / 2) {
+        } else if (++bad > weight + rest) {
             return false;
         }
     }
-    return characters > bad;
+    return weight > 0 && weight >= bad;
 }
 
 std::string FileSystemName(std::string_view name)

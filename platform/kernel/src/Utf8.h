@@ -2,14 +2,12 @@
 // code page: CP_UTF8 conversions and file names crossing the layer.
 #pragma once
 
+#include <pravane/kernel/Utf8Text.h>
+
 #include <string>
 #include <string_view>
 
 namespace kernel {
-
-// UTF-16 of UTF-8 text: each broken sequence (a stray or missing trail byte, an overlong form, a
-// surrogate, a value past U+10FFFF) becomes U+FFFD and clears `valid`.
-std::u16string Utf16FromUtf8(std::string_view text, bool& valid);
 
 // UTF-8 of UTF-16 text: a surrogate without its other half becomes U+FFFD.
 std::string Utf8FromUtf16(std::u16string_view text);

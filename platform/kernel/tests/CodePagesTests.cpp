@@ -166,6 +166,7 @@ TEST_F(CodePages, Utf8BothWays)
         { "\xC0\xAF", u"\uFFFD\uFFFD" }, // overlong
         { "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD" }, // a surrogate
         { "\x84x", u"\uFFFDx" }, // a stray trail byte
+        { "\xF5\x80\x80", u"\uFFFD\uFFFD\uFFFD" }, // a lead byte no UTF-8 has
     };
     for (const Broken& b : broken) {
         SCOPED_TRACE(b.bytes);
@@ -174,6 +175,10 @@ TEST_F(CodePages, Utf8BothWays)
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
         const int read = MultiByteToWideChar(CP_UTF8, 0, b.bytes, length, converted, 32);
         EXPECT_EQ(std::u16string(converted, size_t(std::max(read, 0))), b.read);
+        // The same from the decoding the outside components call.
+        bool valid = true;
+        EXPECT_EQ(kernel::Utf16FromUtf8(b.bytes, valid), b.read);
+        EXPECT_FALSE(valid);
     }
     const WCHAR lone[] = { 0xD800, u'x' };
     ASSERT_EQ(WideCharToMultiByte(CP_UTF8, 0, lone, 2, back, 32, nullptr, nullptr), 4);
@@ -187,15 +192,17 @@ TEST_F(CodePages, Utf8BothWays)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_FLAGS));
 }
 
-// Text is UTF-8 when it starts with the mark or its well-formed characters past ASCII outnumber
-// its bad bytes, however many those are; a character cut short at the end counts neither way.
-// ASCII, and text of broken sequences alone, is the code page's.
+// Text is UTF-8 when it starts with the mark or the bytes of its well-formed characters past ASCII
+// are at least as many as its bad bytes, however many those are (a tie is UTF-8); a character cut
+// short at the end counts neither way. ASCII, and text of broken sequences alone, is the code
+// page's.
 TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
 {
-    std::string manyStray, asManyStray;
+    std::string manyStray, twiceAsManyStray, moreStray;
     for (int i = 0; i < 40; ++i) {
         manyStray += "caf\xC3\xA9 \x84 caf\xC3\xA9 ";
-        asManyStray += "caf\xC3\xA9 \x84 ";
+        twiceAsManyStray += "caf\xC3\xA9 \x84 \x85 ";
+        moreStray += "caf\xC3\xA9 \x84 \x85 \x86 ";
     }
     const std::pair<std::string, bool> cases[] = {
         { "\xEF\xBB\xBF", true }, // the mark alone
@@ -208,13 +215,14 @@ TEST_F(CodePages, TellsUtf8TextFromTextInTheCodePage)
         { "\xC0\xAF", false }, // overlong
         { "\xED\xA0\x80", false }, // a surrogate
         { "\xF4\x90\x80\x80", false }, // past U+10FFFF
-        { "\xC3\xA4\x84", false }, // a stray byte beside as many sound characters
-        { "\xC3\xA4\xC3\xA4\x84", true }, // and beside more
-        { manyStray, true }, { asManyStray, false },
-        { "Caf\xC3\xA9 and cut \xE2\x82", true }, // cut short by the end of the file
+        { "\xC3\xA4\x84", true }, // a stray byte beside a sound character
+        { "Cr\xC3\xA8me x\x80 end", true }, { "na\xC3\xAFve and \xFF\xFE two", true }, // ties
+        { "na\xC3\xAFve and \xFF\xFE\xFD two", false }, { manyStray, true }, { twiceAsManyStray, true },
+        { moreStray, false }, { "Caf\xC3\xA9 and cut \xE2\x82", true }, // cut short by the end of the file
         { "Caf\xC3\xA9 \xE2\x82", true }, { "caf\xE9", false }, // a Latin-1 letter last is the same
-        { "\xC3\xA4\xC3\xA4\xC3\xA4 \xC0\xAF", true }, // an overlong form: 2 bad bytes
-        { "\xC3\xA4\xC3\xA4\xC3\xA4 \xED\xA0\x80", false }, // a surrogate: 3
+        { "\xC3\xA4 \xC0\xAF", true }, // an overlong form: 2 bad bytes
+        { "\xC3\xA4 \xED\xA0\x80", false }, // a surrogate: 3
+        { "\xE2\x82\xAC \xED\xA0\x80", true }, // beside a character of 3 bytes
     };
     for (const auto& [text, utf8] : cases) {
         SCOPED_TRACE(text);

@@ -408,14 +408,17 @@ protected:
 private:
     // The selected bytes as GetSelText gives them, untruncated.
     std::string SelectedText();
-    // Before a layout, the tables sized by their content start again from nothing.
-    void RemeasureSizedByContent();
+    // Before a layout, the tables sized by their content start again from nothing: their sizes,
+    // and with `cellsToo` everything measured in their cells.
+    void RemeasureSizedByContent(bool cellsToo);
 
 private:
     // The driver switches the nesting links while it updates the other views.
     friend class DUpdateWord;
     // A drop copies the selected pieces and inserts them as the clipboard does.
     friend class DDragDrop;
+    // A cell laid out for a new width measures the tables sized by its content again.
+    friend class DWordObject;
 
     void SetTargetDC(HDC dc);
     void ResetContent();

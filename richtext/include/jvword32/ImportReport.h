@@ -28,6 +28,9 @@ struct ImportDamage {
         NotUtf16, // `count` bytes in a row that are no character in text read as UTF-16 (surrogates
                   // without their other half, or a last byte without its pair), a "?" for each unit
         MoreNotUtf16, // `count` more such bytes from here on, after those named one run at a time
+        Utf8InCodePage, // `count` bytes in a row of well-formed UTF-8 in text read in the code page
+                        // (its bad bytes outweigh them), each read as the page's character
+        MoreUtf8InCodePage, // `count` more such bytes from here on, after those named a run at a time
     };
     Kind kind = Kind::GroupsUnclosed;
     uint64_t offset = 0; // bytes from the start of the input to where the damage was met

@@ -70,6 +70,12 @@ std::string DescribeImportDamage(const ImportDamage& damage)
         return at + count
             + (damage.count == 1 ? " more byte from here on that is" : " more bytes from here on that are")
             + " not UTF-16, a \"?\" stored for each unit";
+    case ImportDamage::Kind::Utf8InCodePage:
+        return at + count + (damage.count == 1 ? " byte" : " bytes")
+            + " of UTF-8 in text whose bytes that are not UTF-8 outweigh it, read as the code page's";
+    case ImportDamage::Kind::MoreUtf8InCodePage:
+        return at + count + (damage.count == 1 ? " more byte" : " more bytes")
+            + " of UTF-8 from here on, read as the code page's";
     }
     return at + "damaged";
 }

@@ -44,8 +44,8 @@ void AppendAnsi(std::string& text, char32_t code, ImportReport& report)
     }
 }
 
-// Names the bytes that are no character in the report's damage: a run at a time, then the rest
-// as one count, so that a long damaged file gives a short report.
+// Names bytes in the report's damage (those that are no character, or UTF-8 read in the page): a
+// run at a time, then the rest as one count, so that a long damaged file gives a short report.
 class BadBytes {
 public:
     BadBytes(ImportReport& report, ImportDamage::Kind named, ImportDamage::Kind more)
@@ -102,6 +102,20 @@ std::string Utf8ToAnsi(std::string_view bytes, ImportReport& report)
     return text;
 }
 
+// Text read in the code page as it is: each well-formed UTF-8 character in it is named, since the
+// text mixes them with bytes that are no UTF-8 and could be either.
+std::string NamingUtf8(std::string bytes, ImportReport& report)
+{
+    BadBytes named(report, ImportDamage::Kind::Utf8InCodePage, ImportDamage::Kind::MoreUtf8InCodePage);
+    for (size_t at = kernel::SkipAscii(bytes, 0); at < bytes.size(); at = kernel::SkipAscii(bytes, at)) {
+        const kernel::Utf8Step step = kernel::DecodeUtf8(bytes, at);
+        if (step.kind == kernel::Utf8Step::Kind::Character)
+            named.Add(at, step.length);
+        at += step.length;
+    }
+    return bytes;
+}
+
 bool IsSurrogateLead(char16_t unit)
 {
     return unit >= 0xD800 && unit < 0xDC00;
@@ -156,7 +170,7 @@ std::string TextInAnsi(std::string bytes, ImportReport& report)
         return Utf16ToAnsi(bytes, UnitOrder::BigEndian, report);
     if (kernel::IsUtf8Text(bytes))
         return Utf8ToAnsi(bytes, report);
-    return bytes;
+    return NamingUtf8(std::move(bytes), report);
 }
 
 } // namespace richtext

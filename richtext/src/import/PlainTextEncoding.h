@@ -14,7 +14,8 @@ namespace richtext {
 // becomes "?" and is counted in `report`; so does each bad byte of UTF-8 and each unit of UTF-16
 // that is no character (a surrogate without its other half, or a last byte without its pair),
 // named in `report`'s damage with its offset: runs of them together, the first few runs each,
-// the rest as one count from where they start.
+// the rest as one count from where they start. Text read in the page that holds well-formed UTF-8
+// characters too (outweighed by its bad bytes) has those named the same way.
 std::string TextInAnsi(std::string bytes, ImportReport& report);
 
 } // namespace richtext

@@ -326,6 +326,11 @@ void DWordObject::Update(DWord* cell, int redraw)
 {
     if (!cell || !cell->GetUpdate() || !cell->GetProcessorCount())
         return;
+    // A table sized by its content inside the cell was measured against the cell's old width
+    // (or none, before the table around it had placed its cells): it is measured again, so that
+    // its line holds the size the table is drawn at and a click below it reaches the line there.
+    if (cell->GetUpdate()->NeedToUpdate())
+        cell->RemeasureSizedByContent(false);
     richtext::PaintContext context(cell);
     cell->GetUpdate()->UpdateX(
         ACTION_FULL_LAYOUT | ACTION_QUIET | ACTION_KEEP_CARET, redraw, &context.paint, nullptr, nullptr, 1);

@@ -168,7 +168,7 @@ void DWord::DeleteTableColumn(UNDO_MODE mode, void** out)
 
 // Tables not fixed in both directions take their size from their content: before a layout each
 // starts again from nothing.
-void DWord::RemeasureSizedByContent()
+void DWord::RemeasureSizedByContent(bool cellsToo)
 {
     DContext& tree = *m_context;
     for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
@@ -179,7 +179,8 @@ void DWord::RemeasureSizedByContent()
         if (table->GetWidthUnit() != DTable::kUnitFixed || table->GetHeightUnit() != DTable::kUnitFixed) {
             table->ResetMetrics();
             table->SetLogSize(0, 0, 0, 1);
-            table->UpdateMetrics(SIZE { 0, 0 });
+            if (cellsToo)
+                table->UpdateMetrics(SIZE { 0, 0 });
         }
     }
 }

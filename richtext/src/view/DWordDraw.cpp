@@ -110,7 +110,7 @@ long DWord::DrawWord(HDC dc, BORDER_TYPE border, RECT* rects, int count)
         richtext::PaintContext context(this, dc);
         DPaint& paint = context.paint;
         if (m_update->NeedToUpdate()) {
-            RemeasureSizedByContent();
+            RemeasureSizedByContent(true);
             m_update->UpdateX(ACTION_FULL_LAYOUT | ACTION_KEEP_CARET | ACTION_NUMBER_PARAGRAPH, REDRAW_NONE,
                 &paint, nullptr, nullptr, 1);
             UpdateCaret(nullptr, 0);

@@ -93,7 +93,7 @@ struct Stage {
     HWND window;
     WPARAM keys;
     DWord*& current;
-    DWordObject* object; // the word object under the main flow's caret
+    DWordObject* object; // the innermost word object of the caret's chain (for the mouse, ObjectUnderMouse)
     DWord* own; // the flow that holds it
     DWord* cell; // its current cell, at any depth
     POINT point; // the mouse, in the logical units of `own`
@@ -284,6 +284,25 @@ struct Stage {
     }
 };
 
+// The word object a mouse message deals with. The caret's chain runs from the main flow's
+// object through each current cell holding the next object down; the mouse follows it only
+// while the point lies in that current cell, so a press reaches the cell under it from any
+// depth in one step, as it does from a cell one deep.
+DWordObject* ObjectUnderMouse(DWordObject* top, LPARAM lParam)
+{
+    DWordObject* object = top;
+    for (;;) {
+        DWord* cell = object->GetPointer(0);
+        if (!cell || cell == object->GetWord() || !cell->IsWordObject())
+            return object;
+        POINT point { GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam) };
+        object->GetWord()->ToLP(&point, 1);
+        if (object->MousePointed(object->GetPaddingSize(), point, 0) != cell)
+            return object;
+        object = DWordObject::FromPiece(cell->GetCaretPosition().GetPiece());
+    }
+}
+
 bool IsArrow(WPARAM key)
 {
     return key == VK_LEFT || key == VK_RIGHT || key == VK_UP || key == VK_DOWN;
@@ -297,6 +316,8 @@ bool RunCellStage(DProcessor& view, HWND window, UINT msg, WPARAM wParam, LPARAM
         return false;
     DWord* main = view.GetMainWord();
     DWordObject* object = main ? main->GetWordObject() : nullptr;
+    if (object && (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP))
+        object = ObjectUnderMouse(DWordObject::FromPiece(main->GetCaretPosition().GetPiece()), lParam);
     DWord* own = object ? object->GetWord() : nullptr;
     if (!own)
         return false;

@@ -67,19 +67,26 @@ protected:
 
 TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
 {
-    // A text of UTF-8 characters with a byte that is not UTF-8 after each: with as many such
-    // bytes as characters it is the code page's, but with the byte-order mark it stays UTF-8.
-    std::string strayBytes, strayText;
+    // A text of UTF-8 characters with bytes that are not UTF-8 after each: with the byte-order
+    // mark it is UTF-8 however many they are; with more of them than bytes of characters, without
+    // the mark, it is the code page's, its UTF-8 named.
+    std::string strayBytes, manyStrayBytes;
     for (int i = 0; i < 17; ++i) {
         strayBytes += "\xC3\xA9\xFF";
-        strayText += "\xC3\xA9\xFF";
+        manyStrayBytes += "\xC3\xA9\xFF\xFF\xFF";
     }
-    std::string strayNamed;
-    for (int i = 0; i < 16; ++i)
+    std::string strayNamed, manyStrayNamed;
+    for (int i = 0; i < 16; ++i) {
         strayNamed += "wordtool: t.txt: damaged at byte " + std::to_string(3 + 2 + 3 * i)
             + ": 1 byte that is not UTF-8, stored as \"?\"\n";
+        manyStrayNamed += "wordtool: t.txt: damaged at byte " + std::to_string(5 * i)
+            + ": 2 bytes of UTF-8 in text whose bytes that are not UTF-8 outweigh it, read as the code "
+              "page's\n";
+    }
     strayNamed += "wordtool: t.txt: damaged at byte 53: 1 more byte from here on that is not UTF-8, each "
                   "stored as \"?\"\n";
+    manyStrayNamed += "wordtool: t.txt: damaged at byte 80: 2 more bytes of UTF-8 from here on, read as the "
+                      "code page's\n";
     std::string strayAsUtf8;
     for (int i = 0; i < 17; ++i)
         strayAsUtf8 += "\xE9?";
@@ -105,9 +112,12 @@ TEST_F(ImportLoss, TextFilesInUtf8ComeInAsTheirCharacters)
         { "UTF-8 cut short at the end", "Caf\xC3\xA9 cr\xC3\xA8me \xE2\x82", "Caf\xE9 cr\xE8me ??\n", 3,
             "wordtool: t.txt: damaged at byte 13: 2 bytes that are not UTF-8, stored as \"?\"\n" },
         { "the mark and many stray bytes", "\xEF\xBB\xBF" + strayBytes, strayAsUtf8 + "\n", 3, strayNamed },
-        // Not UTF-8 with a few slips: the code page's bytes, as before.
-        { "code page 1252", "Caf\xE9 \xC3\xA9t\xE9", "Caf\xE9 \xC3\xA9t\xE9\n", 0, "" },
-        { "too many stray bytes", strayBytes, strayText + "\n", 0, "" },
+        // As many bytes not UTF-8 as bytes of characters: UTF-8, the others named.
+        { "as many stray bytes", "Caf\xE9 \xC3\xA9t\xE9", "Caf? \xE9t?\n", 3,
+            "wordtool: t.txt: damaged at byte 3: 1 byte that is not UTF-8, stored as \"?\"\n"
+            "wordtool: t.txt: damaged at byte 8: 1 byte that is not UTF-8, stored as \"?\"\n" },
+        { "code page 1252", "Caf\xE9 cr\xE8me", "Caf\xE9 cr\xE8me\n", 0, "" },
+        { "too many stray bytes", manyStrayBytes, manyStrayBytes + "\n", 3, manyStrayNamed },
         // Text in UTF-16 with its mark, as editors save "Unicode" text.
         { "UTF-16 little-endian",
             std::string("\xFF\xFE"

@@ -242,6 +242,83 @@ TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
     }
 }
 
+// The middle row of the run of drawn rows that the columns from..to of `picture` show nearest
+// above `below` (scanning up), or -1: where the line drawn there stands.
+LONG InkedRunAbove(const testkit::Picture& picture, LONG from, LONG to, LONG below)
+{
+    const uint32_t white = picture.At(picture.Width() / 2, picture.Height() / 2);
+    auto inked = [&](LONG y) {
+        for (LONG x = from; x <= to; ++x) {
+            if (picture.At(x, y) != white)
+                return true;
+        }
+        return false;
+    };
+    LONG y = below - 1;
+    while (y >= 0 && !inked(y))
+        --y;
+    const LONG bottom = y;
+    while (y >= 0 && inked(y))
+        --y;
+    return bottom < 0 ? -1 : (y + 1 + bottom) / 2;
+}
+
+// Nested tables as a word processor writes them: a table three deep at the top of a cell's table,
+// which sits at the top of the outer table's first cell, with "Outer tail" under it. The line
+// under the nested table is found in the picture: the lowest text of the first column, above the
+// outer table's bottom edge. Two clicks there put the caret on that line (the nested table, laid
+// out for the cell's width, takes no more room than it is drawn in); from the cell three deep, one
+// click on the other top-level cell goes into it, as from a cell one deep.
+TEST_F(ReplayTest, ClicksInNestedTablesReachWhatIsUnderThePointer)
+{
+    std::ofstream(m_folder / "n.rtf", std::ios::binary)
+        << R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\trowd\cellx3000\cellx6000)"
+           R"(\pard\intbl\itap3 Deep\nestcell{\*\nesttableprops\trowd\cellx1000\nestrow}{\nonesttables\par})"
+           R"(\pard\intbl\itap2 Mid tail\nestcell Mid seven eight\nestcell)"
+           R"({\*\nesttableprops\trowd\cellx2000\cellx2500\nestrow}{\nonesttables\par})"
+           R"(\pard\intbl Outer tail\cell Outer B1\cell\row})";
+    ASSERT_EQ(RunTool("wordtool", { "import", "n.rtf", "d.wdc" }, m_folder).status, 0);
+    const auto shown = Replay("# nothing\n", { "--png", "p.png" });
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    // The document's text with what was typed in the cell three deep, the line under the nested
+    // tables and the other top-level cell.
+    const auto text = [](const char* deep, const char* tail, const char* other) {
+        return std::string("[table [table [table ") + deep + "]\\nMid tail | Mid seven eight]\\n" + tail
+            + " | " + other + "]\n--\n";
+    };
+    ASSERT_EQ(shown.out, text("Deep", "Outer tail", "Outer B1"));
+    const auto picture = testkit::ReadPicture((m_folder / "p.png").string());
+    ASSERT_TRUE(picture);
+    // The outer table's cells are 200 pixels wide from the window's left edge; the second one
+    // holds only "Outer B1" in its first line, between the table's top and bottom edges.
+    const LONG bottomEdge = InkedRunAbove(*picture, 160, 290, picture->Height() - 20);
+    const LONG firstLine = InkedRunAbove(*picture, 160, 290, bottomEdge - 1);
+    const LONG tailLine = InkedRunAbove(*picture, 2, 60, bottomEdge - 1);
+    ASSERT_GT(firstLine, 0);
+    ASSERT_GT(tailLine, firstLine);
+    const std::string onTail = "click 100 " + std::to_string(tailLine) + "\n";
+    const std::string onOther = "click 200 " + std::to_string(firstLine) + "\n";
+    const std::string onDeep = "click 6 " + std::to_string(firstLine) + "\n";
+    const std::string intoDeep = onDeep + onDeep + onDeep + onDeep + "type D\n";
+    struct Case {
+        std::string script;
+        std::string out;
+    };
+    const Case cases[] = {
+        { onTail + onTail + "type Z\n", text("Deep", "Outer tailZ", "Outer B1") + "Typing\n" },
+        { intoDeep, text("DDeep", "Outer tail", "Outer B1") + "Typing\n" },
+        { intoDeep + onOther + "type B\n", text("DDeep", "Outer tail", "Outer B1B") + "Typing\nTyping\n" },
+        { onTail + onTail + onOther + "type B\n", text("Deep", "Outer tail", "Outer B1B") + "Typing\n" },
+        { intoDeep + onTail + "type T\n", text("DDeep", "Outer tailT", "Outer B1") + "Typing\nTyping\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, c.out);
+    }
+}
+
 // Keys a user meets: Ctrl+Backspace deletes one character and types nothing after it (its
 // character, 0x7F, is a control character), and Ctrl+End goes to the flow's end also from the end
 // of a line.

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace kernel {
@@ -78,10 +79,16 @@ inline size_t SkipAscii(std::string_view text, size_t at)
     return at;
 }
 
-// The text starts with the UTF-8 byte-order mark, or its well-formed characters past ASCII
-// outnumber its bad bytes (a start of a character that the end cuts short counts neither way:
-// the file was cut). Anything else is text in the code page: ASCII reads the same either way.
-// The text is read only until the rest cannot change the answer.
+// UTF-16 of UTF-8 text, as MultiByteToWideChar(CP_UTF8) gives it: each byte that starts no
+// well-formed character (a stray or missing trail byte, an overlong form, a surrogate, a value
+// past U+10FFFF, a start cut short) becomes U+FFFD and clears `valid`.
+PLATFORM_API std::u16string Utf16FromUtf8(std::string_view text, bool& valid);
+
+// The text starts with the UTF-8 byte-order mark, or it holds a well-formed character past ASCII
+// and the bytes of such characters are at least as many as its bad bytes (a start of a character
+// that the end cuts short counts neither way: the file was cut). Anything else is text in the
+// code page: ASCII reads the same either way. The text is read only until the rest cannot change
+// the answer.
 PLATFORM_API bool IsUtf8Text(std::string_view text);
 
 } // namespace kernel
