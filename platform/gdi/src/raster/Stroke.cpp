@@ -123,41 +123,8 @@ Region UnionOf(const std::vector<Region>& parts)
     return builder.Finish();
 }
 
-// Cuts a segment to a window (Liang–Barsky). Returns false when nothing is left; `skipped` is
-// the number of Bresenham steps cut from its start, which keeps dash patterns in phase.
-bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
-{
-    skipped = 0;
-    if (Contains(window, a) && Contains(window, b))
-        return true;
-    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-    double t0 = 0, t1 = 1;
-    const double p[4] = { -dx, dx, -dy, dy };
-    const double q[4] = { double(a.x) - window.left, window.right - 1.0 - a.x, double(a.y) - window.top,
-        window.bottom - 1.0 - a.y };
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-    }
-    if (t0 > t1)
-        return false;
-    const POINT start { LONG(std::lround(a.x + t0 * dx)), LONG(std::lround(a.y + t0 * dy)) };
-    const POINT end { LONG(std::lround(a.x + t1 * dx)), LONG(std::lround(a.y + t1 * dy)) };
-    skipped = static_cast<LONG>(std::max(std::fabs(double(start.x) - a.x), std::fabs(double(start.y) - a.y)));
-    a = start;
-    b = end;
-    return true;
-}
-
-// The part of the segment a to b within `window`, as fractions of its length; none when it misses.
+// The part of the segment a to b within `window` (Liang–Barsky), as fractions of its length;
+// none when it misses.
 std::optional<std::pair<double, double>> SegmentWithin(PointF a, PointF b, const RECT& window)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
@@ -179,6 +146,28 @@ std::optional<std::pair<double, double>> SegmentWithin(PointF a, PointF b, const
     if (t0 > t1)
         return std::nullopt;
     return std::pair(t0, t1);
+}
+
+// Cuts a segment to the pixels of a window. Returns false when nothing is left; `skipped` is the
+// number of Bresenham steps cut from its start, which keeps dash patterns in phase.
+bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
+{
+    skipped = 0;
+    if (Contains(window, a) && Contains(window, b))
+        return true;
+    // The last column and row the window holds are right - 1 and bottom - 1.
+    const RECT pixels { window.left, window.top, window.right - 1, window.bottom - 1 };
+    const auto within = SegmentWithin(PointF { double(a.x), double(a.y) }, PointF { double(b.x), double(b.y) }, pixels);
+    if (!within)
+        return false;
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    const auto [t0, t1] = *within;
+    const POINT start { LONG(std::lround(a.x + t0 * dx)), LONG(std::lround(a.y + t0 * dy)) };
+    const POINT end { LONG(std::lround(a.x + t1 * dx)), LONG(std::lround(a.y + t1 * dy)) };
+    skipped = static_cast<LONG>(std::max(std::fabs(double(start.x) - a.x), std::fabs(double(start.y) - a.y)));
+    a = start;
+    b = end;
+    return true;
 }
 
 // A wide user-styled line: a band for each piece of each dash, flat at its ends, and a round
