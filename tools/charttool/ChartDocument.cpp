@@ -2,6 +2,7 @@
 #include "ChartDocument.h"
 
 #include <jvchart/Chart.h>
+#include <jvchart/PassedOverBlocks.h>
 
 #include <tools/BlockCodes.h>
 #include <tools/BlockFiles.h>
@@ -45,7 +46,8 @@ std::string WriteChartDocument(const std::string& path, DChart& chart, bool sett
     return *result == 0 ? std::string() : tools::BlockFailureReason(*result);
 }
 
-std::string ReadChartDocument(const std::string& path, DChart& chart, std::string* damage)
+std::string ReadChartDocument(
+    const std::string& path, DChart& chart, std::string* damage, std::vector<std::string>* passedOver)
 {
     if (const std::string why = tools::WhyUnreadable(path); !why.empty())
         return why;
@@ -64,6 +66,7 @@ std::string ReadChartDocument(const std::string& path, DChart& chart, std::strin
         const DWORD type = riff.FindBlock("type", &size);
         riff.ExitFromBlock();
         const kernel::FirstCorruption heard;
+        const jvchart::PassedOverBlocks passed;
         if (chunkio::IsEndAnswer(type))
             problem = "holds no chart";
         else if (type != BIO_DATA)
@@ -71,6 +74,8 @@ std::string ReadChartDocument(const std::string& path, DChart& chart, std::strin
         else if (!chart.Open(riff))
             problem = "the stored chart's type or counts are out of range";
         damaged = heard.What();
+        if (passedOver)
+            *passedOver = passed.Notes();
     }
     riff.ExitFromBlock();
     BIO_CloseFile(file);

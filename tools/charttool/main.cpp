@@ -57,7 +57,9 @@ constexpr char kUsage[]
       "the locale's encoding (in UTF-8 in the C locale).\n"
       "A damaged chart (a block that cannot be read or stepped over, a list whose blocks do not\n"
       "fill it or whose id is damaged) is named on standard error with what it lost: dump\n"
-      "shows what could be read (status 3); render and dialog draw nothing (status 1).\n"
+      "shows what could be read (status 3); render and dialog draw nothing (status 1). A block\n"
+      "of an id the reader does not know, beside whole blocks, is passed over: dump, render and\n"
+      "dialog name it and where it stood, and do their work (status 3).\n"
       "render: draws a chart into a picture of W x H pixels on white: the chart stored in FILE as\n"
       "it is, or the one create would store from the options. OUT.png or OUT.bmp, or a Windows\n"
       "(OUT.wmf, with a placeable header) or enhanced (OUT.emf) metafile of W x H units; the labels\n"
@@ -89,6 +91,15 @@ constexpr char kUsage[]
       "A table larger than 64 MiB is refused.\n"
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
       "line; 3 done but not whole, as standard error says.\n";
+
+// Notes of a document, each after its name.
+std::vector<std::string> NamedIn(const std::string& path, const std::vector<std::string>& notes)
+{
+    std::vector<std::string> named;
+    for (const std::string& note : notes)
+        named.push_back(path + ": " + note);
+    return named;
+}
 
 // What the chart did not keep as it was given, on standard error: the status, 3 when any.
 int ReportNotes(const tools::CommandLine& cli, const std::vector<std::string>& notes)
@@ -139,11 +150,13 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     const std::string path = argv[2];
     DChart chart;
     std::string damage;
-    if (const std::string problem = charttool::ReadChartDocument(path, chart, &damage); !problem.empty())
+    std::vector<std::string> passedOver;
+    if (const std::string problem = charttool::ReadChartDocument(path, chart, &damage, &passedOver);
+        !problem.empty())
         return cli.Fail("cannot read a chart from " + path + ": " + problem);
     charttool::DumpChart(cli, chart);
     if (damage.empty())
-        return cli.Finish(0);
+        return cli.Finish(ReportNotes(cli, NamedIn(path, passedOver)));
     cli.Fail(path + " is damaged: " + damage + "; what could be read is shown");
     return cli.Finish(kDoneNotWhole);
 }
@@ -185,9 +198,11 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     DChart chart;
     std::vector<std::string> notes;
     if (stored) {
-        if (const std::string problem = charttool::ReadChartDocument(options.operands[0], chart);
+        if (const std::string problem
+            = charttool::ReadChartDocument(options.operands[0], chart, nullptr, &notes);
             !problem.empty())
             return cli.Fail("cannot read a chart from " + options.operands[0] + ": " + problem);
+        notes = NamedIn(options.operands[0], notes);
         if (chart.IsEmpty())
             return cli.Fail(options.operands[0] + " holds a chart without a table: nothing to draw");
     } else if (const std::string problem = charttool::MakeChart(options, chart, &notes); !problem.empty()) {
@@ -284,9 +299,12 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
     if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
         return cli.WrongUsage(path + ": the dialog is written as .png");
     DChart chart;
+    std::vector<std::string> notes;
     if (operands.size() == 2) {
-        if (const std::string problem = charttool::ReadChartDocument(operands[0], chart); !problem.empty())
+        if (const std::string problem = charttool::ReadChartDocument(operands[0], chart, nullptr, &notes);
+            !problem.empty())
             return cli.Fail("cannot read a chart from " + operands[0] + ": " + problem);
+        notes = NamedIn(operands[0], notes);
     }
     tools::FileReplacement output(path, "charttool");
     if (!output.IsReady() || output.TemporaryPath().empty())
@@ -296,7 +314,7 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": " + problem + "; nothing was replaced");
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(0);
+    return cli.Finish(ReportNotes(cli, notes));
 }
 
 } // namespace

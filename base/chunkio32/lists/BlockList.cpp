@@ -3,6 +3,9 @@
 
 #include <pravane/kernel/Corruption.h>
 
+#include <cctype>
+#include <cstdio>
+
 namespace chunkio {
 
 bool IsBlockAnswer(DWORD answer)
@@ -86,6 +89,26 @@ bool HasChildren(DRIFF& riff, std::initializer_list<const char*> names)
             return false;
     }
     return true;
+}
+
+std::string BlockName(DWORD id)
+{
+    std::string name;
+    for (int i = 0; i < 4; ++i) {
+        const auto c = static_cast<unsigned char>(id >> (8 * i));
+        if (!std::isprint(c)) {
+            char hex[16];
+            std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
+            return hex;
+        }
+        name += static_cast<char>(c);
+    }
+    return "\"" + name + "\"";
+}
+
+std::string PassedOverNote(const std::string& where, DWORD id, const std::string& place)
+{
+    return where + ": the block " + BlockName(id) + " " + place + ", which it does not know, was passed over";
 }
 
 } // namespace chunkio

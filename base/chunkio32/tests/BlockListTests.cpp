@@ -161,4 +161,14 @@ TEST_F(BlockListTest, FindTellsBlockMissingAndDamaged)
     riff.ExitFromBlock();
 }
 
+// A block passed over is named by its id where it can be printed, in hexadecimal where it cannot.
+TEST(BlockNames, NameTheIdAndWhereItStood)
+{
+    EXPECT_EQ(chunkio::BlockName(BIO_GetBlockID("XTRA")), "\"XTRA\"");
+    EXPECT_EQ(chunkio::BlockName(BIO_GetBlockID("SEC ")), "\"SEC \"");
+    EXPECT_EQ(chunkio::BlockName(0x00415258), "0x00415258");
+    EXPECT_EQ(chunkio::PassedOverNote("the list", BIO_GetBlockID("XTRA"), "after \"dmem\""),
+        "the list: the block \"XTRA\" after \"dmem\", which it does not know, was passed over");
+}
+
 } // namespace

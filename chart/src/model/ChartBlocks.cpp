@@ -14,6 +14,7 @@
 #include <bit>
 #include <initializer_list>
 #include <iterator>
+#include <string>
 #include <vector>
 
 namespace {
@@ -133,6 +134,25 @@ bool IsTableBlock(DWORD id)
     return IsOneOf(id, { "dser", "dmem", "labl", "legn" });
 }
 
+// Where blocks passed over stood, as the read names them.
+constexpr char kChartLevel[] = "the chart";
+constexpr char kTableList[] = "the chart's table (LIST \"data\")";
+
+bool IsChartMember(DWORD id)
+{
+    return IsChartBlock(id) || IsOneOf(id, { "data", "PCHT" });
+}
+
+bool IsTableMember(DWORD id)
+{
+    return IsTableBlock(id) || IsOneOf(id, { "colr" });
+}
+
+bool IsColorItemBlock(DWORD id)
+{
+    return IsOneOf(id, { "Posi", "Colr", "Name" });
+}
+
 // Reads the data block `name` of the current level, at most `limit` bytes; nothing when it is
 // missing. One that cannot be reached or read is noted as `damaged`.
 std::vector<uint8_t> ReadDataBlock(
@@ -199,8 +219,12 @@ void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::Sto
         for (size_t next = 0; items.Next(); ++next) {
             if (items.Kind() != BIO_LIST || items.Id() != itemId || !jvchart::ChildrenHoldTogether(riff))
                 damage.Note(kColorsDamaged);
-            else if (next < colors.size())
+            else if (next < colors.size()) {
+                jvchart::PassOverUnknown(riff,
+                    "series " + std::to_string(next + 1) + "'s colour (LIST \"colr\")", IsColorItemBlock,
+                    damage);
                 colors[next].Open(riff);
+            }
         }
         if (items.Damaged())
             damage.Note(kColorsDamaged);
@@ -294,6 +318,7 @@ int DChart::Open(DRIFF& riff)
     jvchart::StoredDamage damage;
     if (!jvchart::ChildrenHoldTogether(riff))
         damage.Note(kLevelDamaged);
+    jvchart::PassOverUnknown(riff, kChartLevel, IsChartMember, damage);
     ChartData data = m_Data;
     int type = data.type;
     ReadInt(riff, "type", type, damage);
@@ -316,6 +341,7 @@ int DChart::Open(DRIFF& riff)
     if (hasTable && fits) {
         if (!jvchart::ChildrenHoldTogether(riff))
             damage.Note(kTableDamaged);
+        jvchart::PassOverUnknown(riff, kTableList, IsTableMember, damage);
         ReadTable(riff, data, damage);
     } else if (!hasTable) {
         // Stored with its settings only: an empty table.

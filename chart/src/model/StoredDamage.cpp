@@ -1,27 +1,50 @@
 // Damage met in reading a chart's blocks.
 #include "StoredDamage.h"
 
+#include <jvchart/PassedOverBlocks.h>
+
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace jvchart {
 
+namespace {
+
+thread_local StoredDamage* tReading = nullptr;
+
+} // namespace
+
 StoredDamage::StoredDamage()
+    : m_outer(tReading)
 {
     m_heard.emplace();
+    tReading = this;
 }
 
 StoredDamage::~StoredDamage()
 {
+    tReading = m_outer;
     const char* what = m_what ? m_what : m_heard->What();
     m_heard.reset(); // so that the report below reaches the caller's listener
     if (what)
         kernel::ReportCorrupt(what, __FILE__, __LINE__);
+    else if (m_outer)
+        m_outer->m_passedOver.insert(m_outer->m_passedOver.end(),
+            std::make_move_iterator(m_passedOver.begin()), std::make_move_iterator(m_passedOver.end()));
+    else
+        PassedOverBlocks::Tell(m_passedOver);
 }
 
 void StoredDamage::Note(const char* what)
 {
     if (!m_what)
         m_what = what;
+}
+
+void StoredDamage::PassOver(std::string note)
+{
+    m_passedOver.push_back(std::move(note));
 }
 
 bool IsBlockId(DWORD id)
@@ -41,6 +64,20 @@ bool ChildrenHoldTogether(DRIFF& riff)
     while (children.Next())
         ids = ids && IsBlockId(children.Id());
     return ids && !children.Damaged();
+}
+
+void PassOverUnknown(
+    DRIFF& riff, const std::string& where, const std::function<bool(DWORD id)>& known, StoredDamage& damage)
+{
+    chunkio::BlockList children(riff);
+    DWORD previous = 0;
+    for (bool first = true; children.Next(); first = false) {
+        const DWORD id = children.Id();
+        if (IsBlockId(id) && !known(id))
+            damage.PassOver(chunkio::PassedOverNote(
+                where, id, first ? std::string("at its start") : "after " + chunkio::BlockName(previous)));
+        previous = id;
+    }
 }
 
 chunkio::Found FindData(DRIFF& riff, const char* name, DWORD* size)

@@ -1,5 +1,6 @@
 // What a read of a chart's blocks tells of damage: the first it met, said once in the chart's own
-// words through the corruption report, and the lists a damaged "LIST" id hides from a find.
+// words through the corruption report, and the lists a damaged "LIST" id hides from a find; and
+// the blocks it passed over, which are notes.
 #pragma once
 
 #include <chunkio32/BlockList.h>
@@ -8,12 +9,17 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace jvchart {
 
 // Lives for one read. The walk's and the block layer's own reports met meanwhile are held back;
 // when the read ends, the first damage noted (or else the first report held back) is reported.
-// Messages are literals naming the block and what was lost.
+// Messages are literals naming the block and what was lost. A read without damage tells the blocks
+// it passed over to the read it is part of (the pies' within the chart's), or when it is the
+// outermost to jvchart::PassedOverBlocks; one with damage drops them, since the damage is what
+// it says.
 class StoredDamage {
 public:
     StoredDamage();
@@ -22,10 +28,13 @@ public:
     StoredDamage& operator=(const StoredDamage&) = delete;
 
     void Note(const char* what);
+    void PassOver(std::string note);
 
 private:
     std::optional<kernel::FirstCorruption> m_heard;
     const char* m_what = nullptr;
+    StoredDamage* m_outer;
+    std::vector<std::string> m_passedOver;
 };
 
 // Whether an id is four printable characters, as every block's is: one that is not was read
@@ -35,6 +44,12 @@ bool IsBlockId(DWORD id);
 // Whether the children of the block the DRIFF stands on step one after another to its end, each
 // with an id of printable characters (it enters and exits the block).
 bool ChildrenHoldTogether(DRIFF& riff);
+
+// Names as passed over in `where` each child of the block the DRIFF stands on whose id `known`
+// does not take (it enters and exits the block). Children whose ids are not block ids are
+// damage, which ChildrenHoldTogether tells.
+void PassOverUnknown(
+    DRIFF& riff, const std::string& where, const std::function<bool(DWORD id)>& known, StoredDamage& damage);
 
 // chunkio::FindChild for a plain block: a list or RIFF found by the name is damage. Like FindBlock
 // it enters the current block: exit after.

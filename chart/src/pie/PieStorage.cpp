@@ -13,6 +13,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the pie records are stored as they lie in memory");
@@ -170,11 +171,23 @@ bool IsPieBlock(DWORD id)
     return id == BIO_GetBlockID("pstr");
 }
 
-// The "pie " list the DRIFF stands on: its record and its sectors.
-void ReadPie(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
+bool IsPieMember(DWORD id)
+{
+    return IsPieBlock(id) || id == BIO_GetBlockID("SEC ");
+}
+
+bool IsSectorBlock(DWORD id)
+{
+    return id == BIO_GetBlockID("sstr");
+}
+
+// The "pie " list the DRIFF stands on, the `number`th: its record and its sectors.
+void ReadPie(DRIFF& riff, int number, PIESTRUCT& pie, jvchart::StoredDamage& damage)
 {
     if (!jvchart::ChildrenHoldTogether(riff))
         damage.Note(kPiesDamaged);
+    const std::string where = "pie " + std::to_string(number);
+    jvchart::PassOverUnknown(riff, where + " (LIST \"pie \")", IsPieMember, damage);
     DWORD size = 0;
     const chunkio::Found record = jvchart::FindData(riff, "pstr", &size);
     if (record == chunkio::Found::Block) {
@@ -184,8 +197,10 @@ void ReadPie(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
     }
     riff.ExitFromBlock();
     const chunkio::Found sectors = chunkio::FindList(riff, "SEC ", &size);
-    if (sectors == chunkio::Found::Block)
+    if (sectors == chunkio::Found::Block) {
+        jvchart::PassOverUnknown(riff, where + "'s sectors (LIST \"SEC \")", IsSectorBlock, damage);
         ReadSectors(riff, pie, damage);
+    }
     riff.ExitFromBlock();
     if (record == chunkio::Found::Damaged || sectors == chunkio::Found::Damaged
         || (sectors == chunkio::Found::Missing && jvchart::HidesList(riff, "SEC ", IsPieBlock)))
@@ -195,6 +210,11 @@ void ReadPie(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
 bool IsPieListBlock(DWORD id)
 {
     return id == BIO_GetBlockID("plst");
+}
+
+bool IsPieListMember(DWORD id)
+{
+    return IsPieListBlock(id) || id == BIO_GetBlockID("pie ");
 }
 
 } // namespace
@@ -297,6 +317,7 @@ int PieChart::Open(DRIFF& riff)
     }
     if (jvchart::HidesList(riff, "pie ", IsPieListBlock))
         damage.Note(kPiesDamaged);
+    jvchart::PassOverUnknown(riff, "the pie settings (LIST \"PCHT\")", IsPieListMember, damage);
     const chunkio::Found settings = jvchart::FindData(riff, "plst", &size);
     // The live lists are dropped before their handles are overwritten.
     PBeginPie();
@@ -321,13 +342,14 @@ int PieChart::Open(DRIFF& riff)
         const DWORD pieId = riff.GetBlockID("pie ");
         chunkio::BlockList children(riff);
         uint32_t handle = m_Data.hPieList;
+        int number = 0;
         while (children.Next()) {
             PIESTRUCT* pie = Pie(handle);
             if (!jvchart::IsBlockId(children.Id()))
                 damage.Note(kPiesDamaged);
             if (!pie || children.Kind() != BIO_LIST || children.Id() != pieId)
                 continue;
-            ReadPie(riff, *pie, damage);
+            ReadPie(riff, ++number, *pie, damage);
             handle = pie->hNextPie;
         }
         if (children.Damaged())

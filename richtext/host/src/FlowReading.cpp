@@ -10,8 +10,6 @@
 #include <chunkio32/BlockList.h>
 #include <pravane/kernel/Corruption.h>
 
-#include <cctype>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -58,22 +56,6 @@ public:
 private:
     DRIFF& m_riff;
 };
-
-// A block id as its four characters, or in hexadecimal when they are not all printable.
-std::string BlockName(DWORD id)
-{
-    std::string name;
-    for (int i = 0; i < 4; ++i) {
-        const auto c = static_cast<unsigned char>(id >> (8 * i));
-        if (!std::isprint(c)) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
-            return hex;
-        }
-        name += static_cast<char>(c);
-    }
-    return "\"" + name + "\"";
-}
 
 // Whether the plain block the walk stands on is a piece's list whose LIST id was damaged: its
 // content starts with the list's type.
@@ -156,8 +138,8 @@ const char* Flow::OpenMembers(DRIFF& riff, ReadReport& report, const std::string
                 "piece " + std::to_string(number + 1) + "'s list is not a list",
                 "it and the rest of the flow were not read");
         } else if (members.Kind() != BIO_DATA || members.Id() != riff.GetBlockID("SAtr")) {
-            report.passedOver.push_back(where + ": the block " + BlockName(members.Id()) + " after piece "
-                + std::to_string(number) + ", which it does not know, was passed over");
+            report.passedOver.push_back(
+                chunkio::PassedOverNote(where, members.Id(), "after piece " + std::to_string(number)));
         }
     }
     if (members.Damaged())

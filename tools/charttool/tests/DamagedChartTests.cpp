@@ -207,4 +207,81 @@ TEST_F(DamagedChartTest, CharttoolNamesTheDamageAndDrawsNothing)
         "of the file\n");
 }
 
+// The bytes with `block` put in at `at`, every list or form around it grown to hold it.
+std::string WithBlockAt(const std::string& bytes, size_t at, const std::string& block)
+{
+    std::vector<Block> blocks;
+    CollectBlocks(bytes, 0, bytes.size(), blocks);
+    std::string grown = bytes;
+    for (const Block& around : blocks) {
+        const bool container = bytes.compare(around.header, 4, "RIFF") == 0 || around.isList;
+        if (container && around.header + 12 <= at && at <= around.header + 8 + around.size) {
+            const uint32_t size = around.size + static_cast<uint32_t>(block.size());
+            std::memcpy(grown.data() + around.header + 4, &size, 4);
+        }
+    }
+    return grown.insert(at, block);
+}
+
+// A block of an id the reader does not know, beside whole blocks, is passed over: dump and
+// render name it and where it stood, and do their work on the rest as before (status 3). A
+// damaged document names its damage, not the blocks damage makes look unknown.
+TEST_F(DamagedChartTest, UnknownBlocksAreNamedAndPassedOver)
+{
+    const std::string extra = std::string("XTRA\4\0\0\0abcd", 12);
+    const std::string extraList = std::string("LIST\x10\0\0\0xlstXTRA\4\0\0\0abcd", 24);
+    ASSERT_EQ(RunTool("charttool", { "create", "bar.riff" }, m_folder).status, 0);
+    ASSERT_EQ(RunTool("charttool", { "create", "--type", "pie", "pie.riff" }, m_folder).status, 0);
+    const std::string bar = testkit::ReadWhole(m_folder / "bar.riff");
+    const std::string pie = testkit::ReadWhole(m_folder / "pie.riff");
+    const size_t table = bar.find("data") - 8;
+    const size_t tableEnd = bar.find("legn") + 8 + SizeAt(bar, bar.find("legn"));
+    struct Case {
+        const char* document;
+        const std::string& bytes;
+        std::vector<std::pair<size_t, std::string>> blocks; // from the last to the first
+        std::vector<std::string> notes;
+    };
+    const Case cases[] = {
+        { "bar.riff", bar, { { tableEnd, extra }, { 12, extra } },
+            { "the chart: the block \"XTRA\" at its start",
+                "the chart's table (LIST \"data\"): the block \"XTRA\" after \"legn\"" } },
+        { "bar.riff", bar, { { bar.find("dser"), extra }, { table, extraList } },
+            { "the chart: the block \"xlst\" after \"y2fx\"",
+                "the chart's table (LIST \"data\"): the block \"XTRA\" at its start" } },
+        { "pie.riff", pie, { { pie.find("sstr"), extra }, { pie.find("plst"), extra } },
+            { "the pie settings (LIST \"PCHT\"): the block \"XTRA\" at its start",
+                "pie 1's sectors (LIST \"SEC \"): the block \"XTRA\" at its start" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notes.front());
+        const auto whole = RunTool("charttool", { "dump", c.document }, m_folder);
+        std::string bytes = c.bytes;
+        for (const auto& [at, block] : c.blocks)
+            bytes = WithBlockAt(bytes, at, block);
+        std::ofstream(m_folder / "extra.riff", std::ios::binary | std::ios::trunc) << bytes;
+        const auto dump = RunTool("charttool", { "dump", "extra.riff" }, m_folder);
+        const auto render
+            = RunTool("charttool", { "render", "extra.riff", "--size", "200x150", "out.png" }, m_folder);
+        EXPECT_EQ(dump.status, 3);
+        EXPECT_EQ(dump.out, whole.out);
+        EXPECT_EQ(render.status, 3);
+        EXPECT_TRUE(std::filesystem::exists(m_folder / "out.png"));
+        std::string said;
+        for (const std::string& note : c.notes)
+            said += "charttool: extra.riff: " + note + ", which it does not know, was passed over\n";
+        EXPECT_EQ(dump.err, said);
+        EXPECT_EQ(render.err, said);
+        std::filesystem::remove(m_folder / "out.png");
+    }
+
+    // The table's "LIST" id damaged leaves a plain block of an unknown id: damage, named alone.
+    std::string damaged = bar;
+    damaged[table + 3] ^= 0x01;
+    std::ofstream(m_folder / "damaged.riff", std::ios::binary) << damaged;
+    const auto dump = RunTool("charttool", { "dump", "damaged.riff" }, m_folder);
+    EXPECT_EQ(dump.status, 3);
+    EXPECT_EQ(dump.err.find("passed over"), std::string::npos) << dump.err;
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <chunkio32/DRIFF.h>
 
 #include <initializer_list>
+#include <string>
 
 namespace chunkio {
 
@@ -60,5 +61,13 @@ Found FindList(DRIFF& riff, const char* name, DWORD* size = nullptr);
 // blocks a writer always stores, so that one missing (swallowed by a neighbour's size, say) is
 // damage, reported as such. It leaves the DRIFF where it stood.
 bool HasChildren(DRIFF& riff, std::initializer_list<const char*> names);
+
+// A block id as its four characters in quotes, or in hexadecimal when they are not all printable.
+std::string BlockName(DWORD id);
+
+// How a reader names a block of an id it does not know that it passed over beside whole members:
+// "WHERE: the block "XTRA" PLACE, which it does not know, was passed over". Such a block is a note,
+// not damage.
+std::string PassedOverNote(const std::string& where, DWORD id, const std::string& place);
 
 } // namespace chunkio

@@ -1,0 +1,41 @@
+// The blocks the chart's readers pass over: blocks of ids they do not know beside whole ones,
+// left out at no cost to what they read, so notes rather than damage (which the kernel's
+// corruption report hears). DChart::Open and PieChart::Open answer 1 whatever they meet and their
+// classes keep the layout hosts know, so the notes are heard on the thread:
+//     jvchart::PassedOverBlocks passed;
+//     chart.Open(riff);
+//     for (const std::string& note : passed.Notes()) ...
+#pragma once
+
+#include <jvchart/Export.h>
+
+#include <string>
+#include <vector>
+
+namespace jvchart {
+
+class StoredDamage;
+
+// Hears the notes of the chart reads that end on this thread while it lives; one made while
+// another lives hears them in its own life. A read that met damage tells the damage, not notes.
+class JVCHART_API PassedOverBlocks {
+public:
+    PassedOverBlocks();
+    ~PassedOverBlocks();
+    PassedOverBlocks(const PassedOverBlocks&) = delete;
+    PassedOverBlocks& operator=(const PassedOverBlocks&) = delete;
+
+    // One line a block: `WHERE: the block "XTRA" after "dmem", which it does not know, was passed
+    // over`, in reading order.
+    const std::vector<std::string>& Notes() const { return m_notes; }
+
+private:
+    friend class StoredDamage;
+    // To the listener living, if any.
+    static void Tell(std::vector<std::string>& notes);
+
+    PassedOverBlocks* m_outer;
+    std::vector<std::string> m_notes;
+};
+
+} // namespace jvchart
