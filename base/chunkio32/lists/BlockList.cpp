@@ -3,7 +3,6 @@
 
 #include <pravane/kernel/Corruption.h>
 
-#include <cctype>
 #include <cstdio>
 
 namespace chunkio {
@@ -91,18 +90,50 @@ bool HasChildren(DRIFF& riff, std::initializer_list<const char*> names)
     return true;
 }
 
+bool IsPrintableId(DWORD id)
+{
+    for (int i = 0; i < 4; ++i)
+        if (const DWORD c = (id >> (8 * i)) & 0xFF; c < 0x20 || c > 0x7E)
+            return false;
+    return true;
+}
+
+bool ChildrenWhole(DRIFF& riff)
+{
+    BlockList children(riff);
+    while (children.Next())
+        if (!IsPrintableId(children.Id()))
+            return kernel::Corrupt("a block's id is not four printable characters");
+    return !children.Damaged();
+}
+
+bool HoldsListType(DRIFF& riff, const char* type)
+{
+    uint8_t bytes[4] = {};
+    const DWORD read = riff.ReadBlock(bytes, sizeof bytes);
+    return (read == 0 || read == BIO_ERR_SHORTREAD)
+        && kernel::LoadLE<uint32_t>(bytes) == riff.GetBlockID(type);
+}
+
+bool HasDamagedList(DRIFF& riff, const char* type)
+{
+    BlockList children(riff);
+    while (children.Next())
+        if (children.Kind() == BIO_DATA && HoldsListType(riff, type))
+            return true;
+    return false;
+}
+
 std::string BlockName(DWORD id)
 {
-    std::string name;
-    for (int i = 0; i < 4; ++i) {
-        const auto c = static_cast<unsigned char>(id >> (8 * i));
-        if (!std::isprint(c)) {
-            char hex[16];
-            std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
-            return hex;
-        }
-        name += static_cast<char>(c);
+    if (!IsPrintableId(id)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", static_cast<unsigned>(id));
+        return hex;
     }
+    std::string name;
+    for (int i = 0; i < 4; ++i)
+        name += static_cast<char>(id >> (8 * i));
     return "\"" + name + "\"";
 }
 

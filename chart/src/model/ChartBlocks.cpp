@@ -3,7 +3,7 @@
 #include <jvchart/Chart.h>
 
 #include "StoredChart.h"
-#include "StoredDamage.h"
+#include "base/StoredDamage.h"
 
 #include <chunkio32/BlockList.h>
 #include <chunkio32/DRIFF.h>
@@ -217,7 +217,7 @@ void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::Sto
         const DWORD itemId = riff.GetBlockID("colr");
         chunkio::BlockList items(riff);
         for (size_t next = 0; items.Next(); ++next) {
-            if (items.Kind() != BIO_LIST || items.Id() != itemId || !jvchart::ChildrenHoldTogether(riff))
+            if (items.Kind() != BIO_LIST || items.Id() != itemId || !chunkio::ChildrenWhole(riff))
                 damage.Note(kColorsDamaged);
             else if (next < colors.size()) {
                 jvchart::PassOverUnknown(riff,
@@ -316,7 +316,7 @@ int DChart::Save(DRIFF& riff, int settingsOnly)
 int DChart::Open(DRIFF& riff)
 {
     jvchart::StoredDamage damage;
-    if (!jvchart::ChildrenHoldTogether(riff))
+    if (!chunkio::ChildrenWhole(riff))
         damage.Note(kLevelDamaged);
     jvchart::PassOverUnknown(riff, kChartLevel, IsChartMember, damage);
     ChartData data = m_Data;
@@ -339,7 +339,7 @@ int DChart::Open(DRIFF& riff)
     const bool hasTable = table == chunkio::Found::Block;
     const bool fits = jvchart::StoredChartFits(type, hasTable ? data.rows : 0, hasTable ? data.cols : 0);
     if (hasTable && fits) {
-        if (!jvchart::ChildrenHoldTogether(riff))
+        if (!chunkio::ChildrenWhole(riff))
             damage.Note(kTableDamaged);
         jvchart::PassOverUnknown(riff, kTableList, IsTableMember, damage);
         ReadTable(riff, data, damage);

@@ -3,7 +3,7 @@
 #include <jvchart/PieChart.h>
 
 #include "PieInternals.h"
-#include "model/StoredDamage.h"
+#include "base/StoredDamage.h"
 
 #include <chunkio32/BlockList.h>
 #include <chunkio32/DRIFF.h>
@@ -152,7 +152,7 @@ void ReadSectors(DRIFF& riff, PIESTRUCT& pie, jvchart::StoredDamage& damage)
     uint32_t handle = pie.hFirstSector;
     while (children.Next()) {
         SECTORSTRUCT* sector = PieChart::Sector(handle);
-        if (!jvchart::IsBlockId(children.Id()))
+        if (!chunkio::IsPrintableId(children.Id()))
             damage.Note(kPiesDamaged);
         if (!sector || children.Kind() != BIO_DATA || children.Id() != sstr)
             continue;
@@ -184,7 +184,7 @@ bool IsSectorBlock(DWORD id)
 // The "pie " list the DRIFF stands on, the `number`th: its record and its sectors.
 void ReadPie(DRIFF& riff, int number, PIESTRUCT& pie, jvchart::StoredDamage& damage)
 {
-    if (!jvchart::ChildrenHoldTogether(riff))
+    if (!chunkio::ChildrenWhole(riff))
         damage.Note(kPiesDamaged);
     const std::string where = "pie " + std::to_string(number);
     jvchart::PassOverUnknown(riff, where + " (LIST \"pie \")", IsPieMember, damage);
@@ -345,7 +345,7 @@ int PieChart::Open(DRIFF& riff)
         int number = 0;
         while (children.Next()) {
             PIESTRUCT* pie = Pie(handle);
-            if (!jvchart::IsBlockId(children.Id()))
+            if (!chunkio::IsPrintableId(children.Id()))
                 damage.Note(kPiesDamaged);
             if (!pie || children.Kind() != BIO_LIST || children.Id() != pieId)
                 continue;

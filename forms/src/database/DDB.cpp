@@ -7,7 +7,7 @@
 #include "DBNameIndex.h"
 #include "NewQuery.h"
 
-#include <chunkio32/ListHeaders.h>
+#include <chunkio32/BlockList.h>
 #include <classlib/Archive.h>
 #include <pravane/kernel/Corruption.h>
 

@@ -5,7 +5,7 @@
 
 #include "fields/SingleBlocks.h"
 
-#include <chunkio32/ListHeaders.h>
+#include <chunkio32/BlockList.h>
 #include <classlib/Archive.h>
 #include <pravane/kernel/Corruption.h>
 

@@ -3,7 +3,7 @@
 
 #include "FieldBlocks.h"
 
-#include <chunkio32/ListHeaders.h>
+#include <chunkio32/BlockList.h>
 
 #include <algorithm>
 #include <new>

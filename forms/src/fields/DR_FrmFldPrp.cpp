@@ -7,7 +7,7 @@
 
 #include "FieldBlocks.h"
 
-#include <chunkio32/ListHeaders.h>
+#include <chunkio32/BlockList.h>
 
 DR_FrmFldPrp::DR_FrmFldPrp() = default;
 

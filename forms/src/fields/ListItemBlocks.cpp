@@ -1,7 +1,7 @@
 // The list fields' item groups.
 #include "ListItemBlocks.h"
 
-#include <chunkio32/ListHeaders.h>
+#include <chunkio32/BlockList.h>
 #include <pravane/kernel/ByteOrder.h>
 
 #include <cstdio>

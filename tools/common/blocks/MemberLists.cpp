@@ -1,7 +1,7 @@
 // Walking a document's lists of lists, telling their ends from blocks that cannot be stepped over.
 #include <tools/MemberLists.h>
 
-#include <chunkio32/ListHeaders.h>
+#include <chunkio32/BlockList.h>
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "RunTool.h"
 #include "ToolLocale.h"
 
+#include <pravane/gdi/Rects.h>
 #include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
 
@@ -222,9 +223,10 @@ TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
     ENHMETAHEADER header {};
     GetEnhMetaFileHeader(exported, sizeof header, &header);
     DeleteEnhMetaFile(exported);
-    for (const RECTL& box : { header.rclFrame, header.rclBounds }) {
-        ASSERT_GT(box.right - box.left, 0);
-        EXPECT_NEAR(double(box.right - box.left) / (box.bottom - box.top), 2.0, 0.04);
+    for (const RECTL& stored : { header.rclFrame, header.rclBounds }) {
+        const RECT box { stored.left, stored.top, stored.right, stored.bottom };
+        ASSERT_GT(gdi::Width(box), 0);
+        EXPECT_NEAR(double(gdi::Width(box)) / gdi::Height(box), 2.0, 0.04);
     }
     for (const char* size : { "400x300", "200x400", "300x300" }) {
         SCOPED_TRACE(size);

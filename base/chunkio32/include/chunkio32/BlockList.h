@@ -62,6 +62,22 @@ Found FindList(DRIFF& riff, const char* name, DWORD* size = nullptr);
 // damage, reported as such. It leaves the DRIFF where it stood.
 bool HasChildren(DRIFF& riff, std::initializer_list<const char*> names);
 
+// Whether an id is four printable ASCII characters, as every block's id is: one that is not was
+// read where no block starts, behind a size that is damaged.
+bool IsPrintableId(DWORD id);
+
+// Whether the current container's children step one after another to its end, each with an id of
+// printable characters (it enters and exits the block). A stray id is reported as damage.
+bool ChildrenWhole(DRIFF& riff);
+
+// Whether the plain block the DRIFF stands on begins with the list type `type`: a list whose
+// "LIST" id is damaged still holds its type as its first four bytes.
+bool HoldsListType(DRIFF& riff, const char* type);
+
+// Whether a plain block among the children of the current container holds the list type `type`:
+// a list of that type is there, its header damaged (it enters and exits the block).
+bool HasDamagedList(DRIFF& riff, const char* type);
+
 // A block id as its four characters in quotes, or in hexadecimal when they are not all printable.
 std::string BlockName(DWORD id);
 

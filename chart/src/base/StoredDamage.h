@@ -37,17 +37,9 @@ private:
     std::vector<std::string> m_passedOver;
 };
 
-// Whether an id is four printable characters, as every block's is: one that is not was read
-// where no block starts, behind a size that is damaged.
-bool IsBlockId(DWORD id);
-
-// Whether the children of the block the DRIFF stands on step one after another to its end, each
-// with an id of printable characters (it enters and exits the block).
-bool ChildrenHoldTogether(DRIFF& riff);
-
 // Names as passed over in `where` each child of the block the DRIFF stands on whose id `known`
 // does not take (it enters and exits the block). Children whose ids are not block ids are
-// damage, which ChildrenHoldTogether tells.
+// damage, which chunkio::ChildrenWhole tells.
 void PassOverUnknown(
     DRIFF& riff, const std::string& where, const std::function<bool(DWORD id)>& known, StoredDamage& damage);
 

@@ -3,7 +3,6 @@
 
 #include <jvchart/PassedOverBlocks.h>
 
-#include <array>
 #include <iterator>
 #include <utility>
 
@@ -47,25 +46,6 @@ void StoredDamage::PassOver(std::string note)
     m_passedOver.push_back(std::move(note));
 }
 
-bool IsBlockId(DWORD id)
-{
-    for (int shift = 0; shift < 32; shift += 8) {
-        const DWORD c = (id >> shift) & 0xFF;
-        if (c < 0x20 || c > 0x7E)
-            return false;
-    }
-    return true;
-}
-
-bool ChildrenHoldTogether(DRIFF& riff)
-{
-    chunkio::BlockList children(riff);
-    bool ids = true;
-    while (children.Next())
-        ids = ids && IsBlockId(children.Id());
-    return ids && !children.Damaged();
-}
-
 void PassOverUnknown(
     DRIFF& riff, const std::string& where, const std::function<bool(DWORD id)>& known, StoredDamage& damage)
 {
@@ -73,7 +53,7 @@ void PassOverUnknown(
     DWORD previous = 0;
     for (bool first = true; children.Next(); first = false) {
         const DWORD id = children.Id();
-        if (IsBlockId(id) && !known(id))
+        if (chunkio::IsPrintableId(id) && !known(id))
             damage.PassOver(chunkio::PassedOverNote(
                 where, id, first ? std::string("at its start") : "after " + chunkio::BlockName(previous)));
         previous = id;
@@ -90,16 +70,10 @@ chunkio::Found FindData(DRIFF& riff, const char* name, DWORD* size)
 
 bool HidesList(DRIFF& riff, const char* type, const std::function<bool(DWORD id)>& known)
 {
-    const DWORD typeId = riff.GetBlockID(type);
     chunkio::BlockList children(riff);
-    while (children.Next()) {
-        if (children.Kind() != BIO_DATA || children.Size() < 4 || known(children.Id()))
-            continue;
-        std::array<uint8_t, 4> head {};
-        const DWORD result = riff.ReadBlock(head.data(), static_cast<DWORD>(head.size()));
-        if ((result == 0 || result == BIO_ERR_SHORTREAD) && kernel::LoadLE<uint32_t>(head.data()) == typeId)
+    while (children.Next())
+        if (children.Kind() == BIO_DATA && !known(children.Id()) && chunkio::HoldsListType(riff, type))
             return true;
-    }
     return false;
 }
 
