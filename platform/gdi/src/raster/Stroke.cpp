@@ -157,7 +157,8 @@ bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
         return true;
     // The last column and row the window holds are right - 1 and bottom - 1.
     const RECT pixels { window.left, window.top, window.right - 1, window.bottom - 1 };
-    const auto within = SegmentWithin(PointF { double(a.x), double(a.y) }, PointF { double(b.x), double(b.y) }, pixels);
+    const auto within
+        = SegmentWithin(PointF { double(a.x), double(a.y) }, PointF { double(b.x), double(b.y) }, pixels);
     if (!within)
         return false;
     const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
