@@ -24,8 +24,8 @@ namespace {
 
 using emf_builder::EmfBuilder;
 
-constexpr int kWidth = 200;
-constexpr int kHeight = 80;
+constexpr int kCanvasWidth = 200;
+constexpr int kCanvasHeight = 80;
 constexpr LONG kFontHeight = -16;
 
 struct Line {
@@ -53,7 +53,7 @@ LOGFONTA Arial(BYTE charSet)
 
 std::vector<uint32_t> Drawn(void (*draw)(HDC, const void*), const void* with)
 {
-    testkit::PixelCanvas canvas(kWidth, kHeight);
+    testkit::PixelCanvas canvas(kCanvasWidth, kCanvasHeight);
     draw(canvas.dc(), with);
     return canvas.Pixels();
 }
@@ -118,7 +118,7 @@ std::vector<BYTE> CharsetWmf()
     return bytes;
 }
 
-std::vector<uint32_t> PlayedWmf(const std::vector<BYTE>& wmf)
+std::vector<uint32_t> DrawnFromWmf(const std::vector<BYTE>& wmf)
 {
     return Drawn(
         [](HDC hdc, const void* with) {
@@ -155,7 +155,7 @@ TEST(MetafileScripts, EnhancedWideTextDrawsItsLetters)
     const std::vector<uint8_t> bytes = WideTextEmf(LineTexts());
     HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
     ASSERT_TRUE(hemf);
-    testkit::PixelCanvas canvas(kWidth, kHeight);
+    testkit::PixelCanvas canvas(kCanvasWidth, kCanvasHeight);
     const RECT at { 0, 0, 64, 64 }; // the builder's bounds, so that the records land unscaled
     EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, &at));
     EXPECT_EQ(canvas.Pixels(), Reference(LineTexts()));
@@ -166,10 +166,10 @@ TEST(MetafileScripts, EnhancedWideTextDrawsItsLetters)
 TEST(MetafileScripts, WindowsBytesReadInTheirFontsCharacterSet)
 {
     const std::vector<BYTE> wmf = CharsetWmf();
-    EXPECT_EQ(PlayedWmf(wmf), Reference(LineTexts()));
+    EXPECT_EQ(DrawnFromWmf(wmf), Reference(LineTexts()));
     HENHMETAFILE hemf = SetWinMetaFileBits(UINT(wmf.size()), wmf.data(), nullptr, nullptr);
     ASSERT_TRUE(hemf);
-    testkit::PixelCanvas canvas(kWidth, kHeight);
+    testkit::PixelCanvas canvas(kCanvasWidth, kCanvasHeight);
     EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), hemf, nullptr)); // the records at their own scale
     EXPECT_EQ(canvas.Pixels(), Reference(LineTexts()));
     DeleteEnhMetaFile(hemf);
@@ -200,7 +200,7 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         EXPECT_EQ(losses.characters, c.lost);
         EXPECT_EQ(FontCharsets(wmf), c.charSets);
         if (c.lost.empty()) {
-            EXPECT_EQ(PlayedWmf(wmf), Reference(c.texts));
+            EXPECT_EQ(DrawnFromWmf(wmf), Reference(c.texts));
         }
         DeleteEnhMetaFile(hemf);
     }
