@@ -172,7 +172,7 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
             return status;
     }
     if (!operation->run)
-        return leftOut.Said(cli, PrintHistogram(cli, pictures[0].Get()), "counted");
+        return leftOut.Said(cli, PrintHistogram(cli, pictures[0].Get()), PicturesLeftOut::Outcome::Counted);
     kernel::GlobalMemory result;
     if (const int code = operation->run(numbers.data(), pictures, result))
         return cli.Fail(std::string(operation->name) + " failed: " + CodeText(code));

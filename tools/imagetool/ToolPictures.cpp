@@ -5,6 +5,7 @@
 #include <imagingkit/KitCodes.h>
 #include <jvimage32/ErrorText.h>
 #include <jvimage32/ImageFiles.h>
+#include <jvimage32/ImageOps.h>
 #include <pravane/gdi/PackedDib.h>
 #include <tools/FileReasons.h>
 #include <tools/PictureInput.h>
@@ -97,6 +98,21 @@ void NoteTiffRule(tools::CommandLine& cli, const std::string& path, int options)
         + std::to_string(options) + ")");
 }
 
+// The DIB's depth; 0 when it cannot be locked.
+int BitsOf(HGLOBAL dib)
+{
+    const kernel::GlobalLockGuard lock(dib);
+    return lock ? lock.As<BITMAPINFOHEADER>()->biBitCount : 0;
+}
+
+// The TARGA writer widens a 4-bit picture and sharpens it, its rule for every caller: a picture of
+// fewer than 8 bits is handed to it widened to 8 bits with all its colours, so that the file holds
+// the picture's own pixels.
+bool WidensForTarga(ImageFormat format, int bits)
+{
+    return format == ImageFormat::Targa && bits > 0 && bits < 8;
+}
+
 } // namespace
 
 imagingkit::ImageInformation Describe(const std::string& path)
@@ -113,23 +129,53 @@ imagingkit::ImageInformation Describe(const std::string& path)
     return info;
 }
 
-void PicturesLeftOut::Note(const std::string& path, ImageFormat format, int frames)
+void PicturesLeftOut::Note(
+    const std::string& path, ImageFormat format, const imagingkit::ImageInformation& info)
 {
-    if (frames <= 1)
-        return;
-    const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
-    m_files.push_back({ path,
-        frames == 2 ? word + " 2 is left out"
-                    : word + "s 2 to " + std::to_string(frames) + " are left out" });
+    if (info.frames > 1) {
+        const std::string word = format == ImageFormat::Tiff ? "page" : "frame";
+        m_lines.push_back({ path, Kind::Pictures,
+            info.frames == 2 ? word + " 2 is left out"
+                             : word + "s 2 to " + std::to_string(info.frames) + " are left out" });
+    }
+    if (format == ImageFormat::Gif && info.transparentIndex >= 0)
+        m_lines.push_back(
+            { path, Kind::TransparentColour, "index " + std::to_string(info.transparentIndex) });
+    else if (!info.flattenedTransparency.empty())
+        m_lines.push_back({ path, Kind::Transparency, info.flattenedTransparency });
 }
 
-int PicturesLeftOut::Said(tools::CommandLine& cli, int status, std::string_view done) const
+void PicturesLeftOut::KeepTransparentColours()
 {
-    if (status != 0 || m_files.empty())
+    std::erase_if(m_lines, [](const Line& line) { return line.kind == Kind::TransparentColour; });
+}
+
+int PicturesLeftOut::Said(tools::CommandLine& cli, int status, Outcome outcome) const
+{
+    if (status != 0)
         return status;
-    for (const File& file : m_files)
-        cli.Fail(file.path + ": only the first picture is " + std::string(done) + "; " + file.pictures);
-    return kSomethingLeftOut;
+    const bool written = outcome == Outcome::Written;
+    bool said = false;
+    for (const Line& line : m_lines) {
+        if (line.kind != Kind::Pictures && !written)
+            continue;
+        switch (line.kind) {
+        case Kind::Pictures:
+            cli.Fail(line.path + ": only the first picture is " + (written ? "written" : "counted") + "; "
+                + line.what);
+            break;
+        case Kind::TransparentColour:
+            cli.Fail(line.path + ": its transparent colour (" + line.what
+                + ") is not kept: those pixels show the colour of their index");
+            break;
+        case Kind::Transparency:
+            cli.Fail(
+                line.path + ": its transparency (" + line.what + ") is not kept: it is flattened on white");
+            break;
+        }
+        said = true;
+    }
+    return said ? kSomethingLeftOut : status;
 }
 
 std::string CodeText(int code)
@@ -204,9 +250,12 @@ kernel::GlobalMemory ReadPicture(
             + ReadingFailure(
                 error, error == imagingkit::kNoMemory ? Describe(path) : imagingkit::ImageInformation {}));
     }
-    // Only GIF and TIFF files hold more than one picture.
-    if (dib && (codec->Format() == ImageFormat::Gif || codec->Format() == ImageFormat::Tiff))
-        leftOut.Note(path, codec->Format(), Describe(path).frames);
+    // Only GIF and TIFF files hold more than one picture, and they, PNG and TARGA transparency.
+    const ImageFormat format = codec->Format();
+    if (dib
+        && (format == ImageFormat::Gif || format == ImageFormat::Tiff || format == ImageFormat::Png
+            || format == ImageFormat::Targa))
+        leftOut.Note(path, format, Describe(path));
     return dib;
 }
 
@@ -217,6 +266,16 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     if (!codec)
         return cli.Fail(path + " has no extension of a format this tool writes");
     const WriterSettings defaults = DefaultWriterSettings(codec->Format());
+    const int bits = BitsOf(dib);
+    kernel::GlobalMemory widened;
+    if (WidensForTarga(codec->Format(), bits)) {
+        constexpr int kAllColours = 256;
+        int widening = 0;
+        widened = kernel::GlobalMemory(Makea8BitImage(dib, kAllColours, &widening));
+        if (!widened)
+            return cli.Fail("cannot write " + path + ": " + CodeText(widening));
+        dib = widened.Get();
+    }
     SetLastError(ERROR_SUCCESS);
     const int code = CallsFor(codec->Format())
                          .write(dib, const_cast<char*>(path.c_str()), options.value_or(defaults.options),
@@ -229,6 +288,11 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     }
     if (options && codec->Format() == ImageFormat::Tiff)
         NoteTiffRule(cli, path, *options);
+    // As for GIF, the writer's documented rule; said as it happens, since PCX files can hold 24 bits.
+    if (codec->Format() == ImageFormat::Pcx && bits == 24)
+        cli.Fail(path
+            + ": the PCX writer takes 8 bits at most: the 24-bit picture is reduced to 256 colours "
+              "(dithered) where it has more");
     return cli.Finish(0);
 }
 

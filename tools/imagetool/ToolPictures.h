@@ -32,24 +32,33 @@ std::optional<int> Integer(std::string_view text);
 // What the codec of the file's contents says of the whole file; zeros when it cannot be read.
 imagingkit::ImageInformation Describe(const std::string& path);
 
-// What a command's picture files hold past their first pictures, which are all it reads of
-// them: said on standard error once its work is done, a line a file ("IN: only the first picture
-// is written; frames 2 to 3 are left out"), with status 3.
+// What a command's picture files hold that its output leaves out: the pictures after the first,
+// which is all it reads of them, and their transparency, which the readers flatten on white or,
+// for a GIF's transparent colour, leave to its index's colour. Said on standard error once the
+// work is done, a line each ("IN: only the first picture is written; frames 2 to 3 are left out",
+// "IN: its transparency (an alpha channel) is not kept: it is flattened on white"), with status 3.
 class PicturesLeftOut {
 public:
-    // Notes the pictures after the first of `frames` in the file at `path`: a GIF's frames, a
-    // TIFF's pages.
-    void Note(const std::string& path, imagingkit::ImageFormat format, int frames);
-    // `status` when the command failed or nothing was left out; else says what was, and 3. `done`
-    // is what the command did with the first picture ("written", "counted").
-    int Said(tools::CommandLine& cli, int status, std::string_view done = "written") const;
+    enum class Outcome { Written, Counted };
+
+    // Notes what the file at `path` holds past its first picture and its transparency, as its
+    // codec describes it.
+    void Note(
+        const std::string& path, imagingkit::ImageFormat format, const imagingkit::ImageInformation& info);
+    // What is written keeps the GIF transparent colours noted.
+    void KeepTransparentColours();
+    // `status` when the command failed or nothing was left out; else says what was, and 3. A
+    // picture only counted loses no transparency.
+    int Said(tools::CommandLine& cli, int status, Outcome outcome = Outcome::Written) const;
 
 private:
-    struct File {
+    enum class Kind { Pictures, TransparentColour, Transparency };
+    struct Line {
         std::string path;
-        std::string pictures; // "frames 2 to 3 are left out"
+        Kind kind;
+        std::string what; // "frames 2 to 3 are left out", "index 3", "an alpha channel"
     };
-    std::vector<File> m_files;
+    std::vector<Line> m_lines;
 };
 
 // The picture in the file as a packed DIB; empty, with the failure reported and its exit status

@@ -42,6 +42,10 @@ constexpr const char* kUsage
       "  filter and op write their pictures the same way, at the depth of the result.\n"
       "  Of a GIF of several frames or a TIFF of several pages, convert, filter and op read only the\n"
       "  first: the others are named on standard error, with status 3.\n"
+      "  Transparency is kept only by convert from a GIF into a GIF (its transparent colour): a\n"
+      "  PNG's, TIFF's or TARGA's alpha or transparent colours are flattened on white, a GIF's\n"
+      "  transparent colour elsewhere shows its index's colour; either is named on standard\n"
+      "  error, with status 3.\n"
       "The writers' options (--options) and value (--value), by OUT's format; options out of range\n"
       "  count as 0:\n"
       "  BMP    0 plain, 1 run lengths (RLE8 at 8 bits, RLE4 at 4 bits, plain at other depths)\n"
@@ -56,8 +60,10 @@ constexpr const char* kUsage
       "         of 8 bits or fewer always take 2, whatever the options: CCITT modified Huffman when\n"
       "         black and white, else PackBits. When the options ask otherwise, standard error says\n"
       "         which compression the file has\n"
-      "  TARGA  0 plain, 1 run lengths\n"
-      "  PCX    none: run lengths always\n"
+      "  TARGA  0 plain, 1 run lengths; palette pictures of fewer than 8 bits go colour-mapped at 8\n"
+      "         bits with their own colours\n"
+      "  PCX    none: run lengths always; 24-bit pictures are reduced to 256 colours (dithered) where\n"
+      "         they have more, which standard error says\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
@@ -141,12 +147,15 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
     if (!dib)
         return status;
     // A GIF's transparent colour goes on into a GIF unless the options say otherwise.
+    constexpr int kTransparentIndex = 2;
     const imagingkit::ImageCodec* out = imagingkit::CodecForExtension(files[1]);
-    if (transparent >= 0 && !options && out && out->Format() == imagingkit::ImageFormat::Gif) {
-        constexpr int kTransparentIndex = 2;
+    const bool toGif = out && out->Format() == imagingkit::ImageFormat::Gif;
+    if (transparent >= 0 && !options && toGif) {
         options = kTransparentIndex;
         value = value.value_or(transparent);
     }
+    if (toGif && options && (*options & kTransparentIndex))
+        leftOut.KeepTransparentColours();
     return leftOut.Said(cli, WritePicture(cli, dib.Get(), files[1], options, value));
 }
 

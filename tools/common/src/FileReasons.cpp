@@ -76,7 +76,7 @@ std::string FileErrorReason(const std::string& path, DWORD error)
     case ERROR_SHARING_VIOLATION:
         return "in use";
     case ERROR_FILENAME_EXCED_RANGE:
-        return "path longer than 260 bytes";
+        return Reason(ENAMETOOLONG); // the system's words: a name too long, or a path past its limit
     case ERROR_DISK_FULL:
         return Reason(ENOSPC);
     case ERROR_CANT_RESOLVE_FILENAME:

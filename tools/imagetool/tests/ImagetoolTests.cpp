@@ -107,7 +107,29 @@ TEST_F(ImagetoolTest, ConvertWritesJpegAndPngAtTheUsualSettings)
     }
 }
 
-// A GIF converted to a GIF keeps its transparent colour unless the options say otherwise.
+// The PCX writer's reduction of a 24-bit picture is said on standard error and in the help; a
+// palette picture goes in as it is, without a word.
+TEST_F(ImagetoolTest, APcxOfATrueColourPictureSaysItIsReduced)
+{
+    const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
+    ASSERT_EQ(RunTool("imagetool", { "convert", sample, "sample.bmp" }, m_folder).status, 0);
+    ASSERT_EQ(RunTool("imagetool", { "convert", "sample.bmp", "sample.gif" }, m_folder).status, 0);
+    const auto colour = RunTool("imagetool", { "convert", "sample.bmp", "colour.pcx" }, m_folder);
+    EXPECT_EQ(colour.status, 0);
+    EXPECT_EQ(colour.err,
+        "imagetool: colour.pcx: the PCX writer takes 8 bits at most: the 24-bit picture is reduced to 256 "
+        "colours (dithered) where it has more\n");
+    const auto palette = RunTool("imagetool", { "convert", "sample.gif", "palette.pcx" }, m_folder);
+    EXPECT_EQ(palette.status, 0);
+    EXPECT_EQ(palette.err, "");
+    const auto help = RunTool("imagetool", { "--help" }, m_folder);
+    EXPECT_NE(help.out.find("PCX    none: run lengths always; 24-bit pictures are reduced to 256 colours"),
+        std::string::npos)
+        << help.out;
+}
+
+// A GIF converted to a GIF keeps its transparent colour unless the options say otherwise, which is
+// then named, status 3.
 TEST_F(ImagetoolTest, AGifWrittenFromAGifKeepsItsTransparentColour)
 {
     const std::string sample = std::string(IMAGETOOL_GOLDEN_DIR) + "/../../gallery/res/sample.png";
@@ -118,18 +140,19 @@ TEST_F(ImagetoolTest, AGifWrittenFromAGifKeepsItsTransparentColour)
     struct Case {
         std::vector<std::string> args;
         const char* transparent;
+        int status;
     };
     const Case cases[] = {
-        { { "clear.gif", "copy.gif" }, "5" },
-        { { "clear.gif", "given.gif", "--value", "7" }, "7" },
-        { { "clear.gif", "interlaced.gif", "--options", "1" }, "none" },
-        { { sample, "opaque.gif" }, "none" },
+        { { "clear.gif", "copy.gif" }, "5", 0 },
+        { { "clear.gif", "given.gif", "--value", "7" }, "7", 0 },
+        { { "clear.gif", "interlaced.gif", "--options", "1" }, "none", 3 },
+        { { sample, "opaque.gif" }, "none", 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[1]);
         std::vector<std::string> args { "convert" };
         args.insert(args.end(), c.args.begin(), c.args.end());
-        ASSERT_EQ(RunTool("imagetool", args, m_folder).status, 0);
+        ASSERT_EQ(RunTool("imagetool", args, m_folder).status, c.status);
         const auto run = RunTool("imagetool", { "info", c.args[1] }, m_folder);
         EXPECT_NE(run.out.find("transparent index: " + std::string(c.transparent) + "\n"), std::string::npos)
             << run.out;
@@ -248,6 +271,8 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "filter", "ChangeImageBright", "bright", sample, "b.png" }, 2, "bright is not a number" },
         { { "convert", sample, "out.xyz" }, 1, "out.xyz has no extension of a format this tool writes" },
         { { "convert", "missing.png", "out.bmp" }, 1, "cannot read missing.png" },
+        // A name past the file system's 255 bytes, though the path is not long.
+        { { "convert", sample, std::string(300, 'n') + ".png" }, 1, ".png: File name too long\n" },
         { { "info", "notes.txt" }, 1, "is no picture file" },
         { { "info", "flat.tga" }, 1,
             "imagetool: cannot read flat.tga: the picture has no width or height (-1)" },

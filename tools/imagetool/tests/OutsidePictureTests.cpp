@@ -146,6 +146,175 @@ TEST_F(OutsidePictures, ASixteenBitCmykTiffReadsAsAnEightBitOneDoes)
     }
 }
 
+// TIFFs with alpha as Pillow and ImageMagick write them, gray and colour, 8 and 16 bits, the alpha
+// unassociated or associated (and in separate planes): each reads to the picture flattened on
+// white. Tiled gray with alpha is refused rather than read with its alpha lost.
+TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
+{
+    const std::vector<std::string> alpha { "(", "-size", "48x64", "gradient:white-black", "-rotate", "90",
+        ")", "-alpha", "off", "-compose", "CopyOpacity", "-composite" };
+    const auto source = [&](const char* colours, const char* type, const char* name) {
+        std::vector<std::string> args { "-size", "64x48", colours };
+        args.insert(args.end(), alpha.begin(), alpha.end());
+        args.insert(args.end(), { "-type", type, "-depth", "16", name });
+        Make(args);
+    };
+    source("gradient:gray10-gray95", "GrayscaleAlpha", "gray.png");
+    source("gradient:#ff8000-#0040c0", "TrueColorAlpha", "colour.png");
+    const auto pillow = RunProgram("/usr/bin/python3",
+        { "python3", "-c",
+            "from PIL import Image\n"
+            "Image.open('gray.png').convert('LA').save('pillow-gray.tif')\n"
+            "Image.open('colour.png').convert('RGBA').save('pillow-colour.tif')\n" },
+        m_folder);
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    Make({ "gray.png", "-depth", "16", "gray16.tif" });
+    Make({ "gray.png", "-depth", "8", "gray8.tif" });
+    const auto planes = RunProgram(
+        "/usr/bin/tiffcp", { "tiffcp", "-p", "separate", "gray8.tif", "gray8-planes.tif" }, m_folder);
+    ASSERT_EQ(planes.status, 0) << planes.err;
+    struct Case {
+        const char* tiff;
+        const char* source;
+        std::vector<std::string> written; // ImageMagick's settings; none for a file made above
+    };
+    const Case cases[] = {
+        { "pillow-gray.tif", "gray.png", {} },
+        { "gray8.tif", "gray.png", {} },
+        { "gray16.tif", "gray.png", {} },
+        { "gray8-associated.tif", "gray.png", { "-depth", "8", "-define", "tiff:alpha=associated" } },
+        { "gray16-associated.tif", "gray.png", { "-depth", "16", "-define", "tiff:alpha=associated" } },
+        { "gray8-planes.tif", "gray.png", {} },
+        { "pillow-colour.tif", "colour.png", {} },
+        { "colour8.tif", "colour.png", { "-depth", "8" } },
+        { "colour16-associated.tif", "colour.png", { "-depth", "16", "-define", "tiff:alpha=associated" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tiff);
+        if (!c.written.empty()) {
+            std::vector<std::string> args { c.source };
+            args.insert(args.end(), c.written.begin(), c.written.end());
+            args.push_back(c.tiff);
+            Make(args);
+        }
+        const auto run = RunTool("imagetool", { "convert", c.tiff, "ours.bmp" }, m_folder);
+        ASSERT_EQ(run.status, 3) << run.err;
+        EXPECT_EQ(run.err,
+            "imagetool: " + std::string(c.tiff)
+                + ": its transparency (an alpha channel) is not kept: it is flattened on white\n");
+        const std::string ours = Pixels("ours.bmp");
+        const auto flat = RunProgram(kImageMagick,
+            { "convert", c.source, "-background", "white", "-flatten", "-depth", "8", "rgb:-" }, m_folder);
+        ASSERT_EQ(ours.size(), 64u * 48 * 3);
+        ASSERT_EQ(flat.out.size(), ours.size());
+        int worst = 0;
+        for (size_t i = 0; i < ours.size(); ++i)
+            worst = std::max(worst, std::abs(int(uint8_t(ours[i])) - int(uint8_t(flat.out[i]))));
+        EXPECT_LE(worst, 3);
+    }
+    Make({ "gray.png", "-depth", "8", "-define", "tiff:tile-geometry=16x16", "tiled.tif" });
+    const auto tiled = RunTool("imagetool", { "convert", "tiled.tif", "ours.bmp" }, m_folder);
+    EXPECT_EQ(tiled.status, 1);
+    EXPECT_NE(tiled.err.find("(-8)"), std::string::npos) << tiled.err;
+}
+
+// Transparency that what is written does not keep is named, status 3, the file written as before:
+// a GIF's transparent colour anywhere but convert into a GIF, and the alpha and transparent
+// colours of PNG and TARGA files, which are flattened on white. A picture only counted loses
+// nothing; info gives a palette PNG's clear index as it gives a GIF's.
+TEST_F(OutsidePictures, TransparencyNotKeptIsNamed)
+{
+    Make({ "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" });
+    Make({ "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set", "50%",
+        "+channel", "PNG32:alpha.png" });
+    Make({ "alpha.png", "alpha.tga" });
+    Make({ "-size", "8x6", "xc:green", "opaque.png" });
+    const auto pillow = RunProgram("/usr/bin/python3",
+        { "python3", "-c",
+            "from PIL import Image\n"
+            "p = Image.new('P', (8, 6), 2)\n"
+            "p.putpalette([0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255])\n"
+            "p.paste(3, (0, 0, 4, 6))\n"
+            "p.save('palette.png', transparency=3)\n"
+            "Image.new('L', (8, 6), 100).save('key.png', transparency=100)\n" },
+        m_folder);
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    EXPECT_NE(Described("palette.png").find("transparent index: 3\n"), std::string::npos);
+    const std::string gifIndex = Described("clear.gif");
+    const size_t at = gifIndex.find("transparent index: ");
+    ASSERT_NE(at, std::string::npos);
+    const std::string index = gifIndex.substr(at + 19, gifIndex.find('\n', at) - at - 19);
+    const std::string flattened = ") is not kept: it is flattened on white\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err; // after "imagetool: "; nothing when the transparency is kept or there is none
+    };
+    const Case cases[] = {
+        { { "convert", "clear.gif", "out.png" },
+            "clear.gif: its transparent colour (index " + index
+                + ") is not kept: those pixels show the colour of their index\n" },
+        { { "convert", "clear.gif", "out.bmp" },
+            "clear.gif: its transparent colour (index " + index
+                + ") is not kept: those pixels show the colour of their index\n" },
+        { { "filter", "NegativeImage", "clear.gif", "out.gif" },
+            "clear.gif: its transparent colour (index " + index
+                + ") is not kept: those pixels show the colour of their index\n" },
+        { { "convert", "clear.gif", "out.gif" }, "" },
+        { { "convert", "alpha.png", "out.bmp" },
+            "alpha.png: its transparency (an alpha channel" + flattened },
+        { { "convert", "alpha.tga", "out.png" },
+            "alpha.tga: its transparency (an alpha channel" + flattened },
+        { { "convert", "palette.png", "out.gif" },
+            "palette.png: its transparency (a transparent colour, index 3" + flattened },
+        { { "op", "stretch", "4", "3", "key.png", "out.png" },
+            "key.png: its transparency (a transparent colour (tRNS)" + flattened },
+        { { "op", "histogram", "clear.gif" }, "" },
+        { { "convert", "opaque.png", "out.bmp" }, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 2]);
+        const auto run = RunTool("imagetool", c.args, m_folder);
+        EXPECT_EQ(run.status, c.err.empty() ? 0 : 3);
+        EXPECT_EQ(run.err, c.err.empty() ? "" : "imagetool: " + c.err);
+        if (c.args.back().starts_with("out.")) {
+            EXPECT_FALSE(Pixels(c.args.back()).empty());
+        }
+    }
+}
+
+// Palette pictures of 4 and 2 bits (which read at 4) written to TARGA hold their own pixels, as
+// Pillow reads them, not the writer's sharpened widening; 1-bit ones too, which it widens plainly.
+TEST_F(OutsidePictures, APalettePictureOfFewerThanEightBitsGoesToTargaWithItsOwnPixels)
+{
+    const auto pillow = RunProgram("/usr/bin/python3",
+        { "python3", "-c",
+            "from PIL import Image\n"
+            "for bits in (1, 2, 4):\n"
+            "    p = Image.new('P', (97, 61))\n"
+            "    n = 1 << bits\n"
+            "    p.putpalette([v for i in range(n) for v in (i * 37 % 256, i * 91 % 256, 255 - i * 13)])\n"
+            "    p.putdata([(x * 7 + y * 3 + x * y // 5) % n for y in range(61) for x in range(97)])\n"
+            "    p.save('palette%d.png' % bits, bits=bits)\n" },
+        m_folder);
+    ASSERT_EQ(pillow.status, 0) << pillow.err;
+    for (const char* bits : { "1", "2", "4" }) {
+        SCOPED_TRACE(bits);
+        const std::string png = "palette" + std::string(bits) + ".png";
+        const auto run = RunTool("imagetool", { "convert", png, "out.tga" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto same = RunProgram("/usr/bin/python3",
+            { "python3", "-c",
+                "import sys\n"
+                "from PIL import Image\n"
+                "a = Image.open(sys.argv[1]).convert('RGB')\n"
+                "b = Image.open('out.tga').convert('RGB')\n"
+                "print(a.size == b.size and list(a.getdata()) == list(b.getdata()))\n",
+                png },
+            m_folder);
+        EXPECT_EQ(same.out, "True\n") << same.err;
+    }
+}
+
 // A picture of 8 bits or fewer is written with code 2 whatever the options ask: standard error
 // says what the file has, as tiffinfo reads it, and the help says the rule.
 TEST_F(OutsidePictures, AnOverriddenTiffCompressionIsSaid)

@@ -24,6 +24,10 @@ struct ImageInformation {
     int transparentIndex = -1; // the palette index shown as transparent, -1 for none
     std::string compression; // as the format names it, for people
     int frames = 1; // the pictures the file holds (an animation's frames, pages); the first is read
+    // The transparency the file holds that decoding flattens on white, in words for people ("an
+    // alpha channel"); empty when it holds none. A GIF's transparent colour is not flattened: its
+    // pixels keep their index.
+    std::string flattenedTransparency {};
 };
 
 // A file image as an encoder leaves it: the bytes it made, then, for a format that stores the

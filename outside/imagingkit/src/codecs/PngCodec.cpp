@@ -12,9 +12,11 @@
 
 #include <pravane/gdi/PackedDib.h>
 
+#include <algorithm>
 #include <array>
 #include <csetjmp>
 #include <cstring>
+#include <string>
 
 namespace imagingkit {
 
@@ -230,6 +232,33 @@ void FillGrayRamp(ImageDescriptor& image, int bits)
     image.colorCount = static_cast<int>(entries);
 }
 
+// The transparency decoding flattens on white, and the index of a palette's clear colour, which
+// is the one GIF files have.
+void DescribeTransparency(PngRead& read, const PngLayout& layout, ImageInformation& info)
+{
+    if (layout.colorType != PNG_COLOR_TYPE_PALETTE) {
+        if (layout.composite)
+            info.flattenedTransparency = layout.colorType & PNG_COLOR_MASK_ALPHA
+                ? "an alpha channel"
+                : "a transparent colour (tRNS)";
+        return;
+    }
+    png_bytep alphas = nullptr;
+    int count = 0;
+    if (Libpng().get_valid(read.Png(), read.Info(), PNG_INFO_tRNS))
+        Libpng().get_tRNS(read.Png(), read.Info(), &alphas, &count, nullptr);
+    const std::span<const png_byte> entries(
+        alphas, static_cast<size_t>(std::clamp(count, 0, layout.paletteEntries)));
+    const auto clear = std::ranges::find(entries, png_byte { 0 });
+    if (clear != entries.end())
+        info.transparentIndex = static_cast<int>(clear - entries.begin());
+    const auto notOpaque = std::ranges::count_if(entries, [](png_byte alpha) { return alpha != 255; });
+    if (notOpaque == 1 && info.transparentIndex >= 0)
+        info.flattenedTransparency = "a transparent colour, index " + std::to_string(info.transparentIndex);
+    else if (notOpaque > 0)
+        info.flattenedTransparency = "transparent palette colours (tRNS)";
+}
+
 int DecodePng(std::span<const std::byte> file, ImageDescriptor& image)
 {
     PngRead read(file);
@@ -374,6 +403,7 @@ public:
             layout.colorType == PNG_COLOR_TYPE_PALETTE ? layout.paletteEntries
                                                        : static_cast<int>(TableEntries(layout.kitDepth)),
             -1, layout.interlaced ? "deflate, interlaced" : "deflate" };
+        DescribeTransparency(read, layout, info);
         return kOk;
     }
 

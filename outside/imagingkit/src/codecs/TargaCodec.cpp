@@ -353,6 +353,8 @@ public:
                 : code;
         info = ImageInformation { h.width, h.height, h.kitDepth, h.kitDepth == 8 ? 256 : 0, -1,
             h.Rle() ? "run lengths" : "none" };
+        if (h.pixelBits == 32 || (h.mapType != 0 && h.mapEntryBits == 32))
+            info.flattenedTransparency = "an alpha channel";
         return kOk;
     }
 

@@ -2,8 +2,9 @@
 // page (the others are counted): 1-, 4- and 8-bit palette and gray pictures keep their depth
 // (white-is-zero gray with an inverted ramp); 16-bit CMYK in strips, which libtiff's RGBA reader
 // does not take, is made 24-bit here as that reader makes 8-bit CMYK, its extra samples left as
-// that reader leaves them; every other form goes through that reader to 24 bits, alpha
-// composited over white. Options are the kit's compression codes: 0 none (also 1 and values out
+// that reader leaves them; gray with alpha in strips is flattened on white here, its alpha taken
+// as the file states it; every other form goes through that reader to 24 bits, alpha composited
+// over white. Options are the kit's compression codes: 0 none (also 1 and values out
 // of range); 2 CCITT modified Huffman at 1 bit, PackBits above; 3 CCITT Group 3 at 1 bit, LZW
 // above; 4 CCITT Group 4 at 1 bit, Deflate above. The CCITT codes need a black-and-white
 // picture: a 1-bit picture of two other colours is written with its palette and the code for
@@ -138,6 +139,9 @@ struct TiffLayout {
     uint16_t compression = COMPRESSION_NONE;
     bool indexed = false; // read by rows at its own depth
     bool cmyk16 = false; // 16-bit CMYK, pixels interleaved in strips, read by rows to 24 bits
+    bool grayAlpha = false; // 8- or 16-bit gray and alpha in strips, read by rows to 24 bits
+    uint16_t alpha = EXTRASAMPLE_UNSPECIFIED; // how the first extra sample holds alpha, if it does
+    bool separatePlanes = false;
     int kitDepth = 0;
 };
 
@@ -148,6 +152,43 @@ bool IsCmyk16(TIFF* tiff, const TiffLayout& layout)
     Libtiff().GetFieldDefaulted(tiff, TIFFTAG_INKSET, &inks);
     return layout.photometric == PHOTOMETRIC_SEPARATED && layout.bitsPerSample == 16 && layout.samples >= 4
         && inks == INKSET_CMYK;
+}
+
+// How the page's first extra sample holds alpha (ExtraSamples), or unspecified when it has none.
+uint16_t StatedAlpha(TIFF* tiff)
+{
+    uint16_t extraCount = 0;
+    uint16_t* extras = nullptr;
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extras);
+    return extraCount >= 1 ? extras[0] : EXTRASAMPLE_UNSPECIFIED;
+}
+
+// Whether the page's alpha is flattened on white as it is read: alpha the file states, or the
+// fourth sample of RGB, which libtiff's RGBA reader takes as alpha when the file says nothing.
+bool FlattensAlpha(const TiffLayout& layout)
+{
+    return layout.alpha == EXTRASAMPLE_ASSOCALPHA || layout.alpha == EXTRASAMPLE_UNASSALPHA
+        || (layout.photometric == PHOTOMETRIC_RGB && layout.samples >= 4);
+}
+
+// Whether the page is gray with an alpha sample: libtiff's RGBA reader gives its gray as stored at
+// 8 bits, premultiplied in separate planes and without the alpha at 16 bits, whatever the file
+// says, so strips are read here and tiles refused.
+int ReadGrayAlphaForm(TIFF* tiff, TiffLayout& layout)
+{
+    const bool gray
+        = layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
+    const bool alpha = layout.samples >= 2
+        && (layout.alpha == EXTRASAMPLE_ASSOCALPHA || layout.alpha == EXTRASAMPLE_UNASSALPHA);
+    if (!gray || !alpha || (layout.bitsPerSample != 8 && layout.bitsPerSample != 16))
+        return kOk;
+    if (Libtiff().IsTiled(tiff))
+        return kUnsupportedTiffBits;
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+    layout.grayAlpha = true;
+    layout.separatePlanes = planar == PLANARCONFIG_SEPARATE;
+    return kOk;
 }
 
 int ReadLayout(TIFF* tiff, TiffLayout& layout)
@@ -171,13 +212,16 @@ int ReadLayout(TIFF* tiff, TiffLayout& layout)
         || layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
     layout.indexed = oneSample && kept && paletteOrGray;
     layout.kitDepth = layout.indexed ? layout.bitsPerSample : 24;
+    layout.alpha = StatedAlpha(tiff);
+    if (const int code = ReadGrayAlphaForm(tiff, layout))
+        return code;
     if (IsCmyk16(tiff, layout)) {
         uint16_t planar = PLANARCONFIG_CONTIG;
         Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
         if (Libtiff().IsTiled(tiff) || planar != PLANARCONFIG_CONTIG)
             return kUnsupportedTiffBits;
         layout.cmyk16 = true;
-    } else if (!layout.indexed) {
+    } else if (!layout.indexed && !layout.grayAlpha) {
         char message[1024];
         if (!Libtiff().RGBAImageOK(tiff, message)) {
             const uint16_t bits = layout.bitsPerSample;
@@ -272,6 +316,58 @@ int ReadCmyk16Rows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image,
     return kOk;
 }
 
+// A gray sample and its alpha, of `full` at most, over white, at 8 bits. Associated alpha holds
+// the gray already multiplied by it; white-is-zero gray is ink, so what is covered shows what the
+// ink leaves of it.
+BYTE GrayOverWhite(uint32_t gray, uint32_t alpha, uint32_t full, const TiffLayout& layout)
+{
+    const bool ink = layout.photometric == PHOTOMETRIC_MINISWHITE;
+    const uint64_t whole = uint64_t { full } * full;
+    uint64_t covered = 0; // the covered part's lightness, out of full * full
+    if (layout.alpha == EXTRASAMPLE_ASSOCALPHA) {
+        const uint64_t stored = std::min(gray, alpha);
+        covered = (ink ? alpha - stored : stored) * full;
+    } else {
+        covered = uint64_t { ink ? full - gray : gray } * alpha;
+    }
+    const uint64_t shown = covered + uint64_t { full - alpha } * full;
+    return static_cast<BYTE>((shown * 255 + whole / 2) / whole);
+}
+
+int ReadGrayAlphaRows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image, const ImageShape& shape)
+{
+    const size_t width = static_cast<size_t>(shape.width);
+    const size_t step = layout.separatePlanes ? 1 : layout.samples; // samples a pixel has in a line read
+    const bool wide = layout.bitsPerSample == 16;
+    const uint32_t full = wide ? 65535 : 255;
+    const size_t lineBytes = width * step * (wide ? 2 : 1);
+    if (Libtiff().ScanlineSize(tiff) != static_cast<tmsize_t>(lineBytes))
+        return kUnreadableTiff;
+    std::vector<uint16_t> line((lineBytes + 1) / 2); // 16-bit samples come in the machine's order
+    const auto sample = [&](size_t i) -> uint32_t {
+        return wide ? line[i] : reinterpret_cast<const uint8_t*>(line.data())[i];
+    };
+    // Separate planes: the whole alpha plane first, so that each plane's strips are read in order.
+    std::vector<uint16_t> alphas(layout.separatePlanes ? width * static_cast<size_t>(shape.height) : 0);
+    for (LONG y = 0; y < shape.height && layout.separatePlanes; ++y) {
+        if (Libtiff().ReadScanline(tiff, line.data(), static_cast<uint32_t>(y), 1) < 0)
+            return kUnreadableTiff;
+        for (size_t x = 0; x < width; ++x)
+            alphas[static_cast<size_t>(y) * width + x] = static_cast<uint16_t>(sample(x));
+    }
+    for (LONG y = 0; y < shape.height; ++y) {
+        if (Libtiff().ReadScanline(tiff, line.data(), static_cast<uint32_t>(y), 0) < 0)
+            return kUnreadableTiff;
+        BYTE* row = RowOf(image, shape, y);
+        for (size_t x = 0; x < width; ++x, row += 3) {
+            const uint32_t alpha
+                = layout.separatePlanes ? alphas[static_cast<size_t>(y) * width + x] : sample(x * step + 1);
+            row[0] = row[1] = row[2] = GrayOverWhite(sample(x * step), alpha, full, layout);
+        }
+    }
+    return kOk;
+}
+
 int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
 {
     MemoryFile file { bytes.data(), bytes.size() };
@@ -299,6 +395,8 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
     }
     if (layout.cmyk16)
         return ReadCmyk16Rows(tiff.get(), layout, image, shape);
+    if (layout.grayAlpha)
+        return ReadGrayAlphaRows(tiff.get(), layout, image, shape);
     if (PlainRgb(tiff.get(), layout))
         return ReadRgbRows(tiff.get(), image, shape);
     std::vector<uint32_t> raster(static_cast<size_t>(shape.width) * static_cast<size_t>(shape.height));
@@ -311,7 +409,8 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
         BYTE* row = RowOf(image, shape, y);
         const uint32_t* from = raster.data() + static_cast<size_t>(y) * static_cast<size_t>(shape.width);
         for (LONG x = 0; x < shape.width; ++x) {
-            // The reader gives premultiplied colour: over white, add what the alpha leaves.
+            // The reader gives colour with alpha premultiplied, whether the file's alpha is associated
+            // or not: over white, add what the alpha leaves.
             const uint32_t pixel = from[x];
             const int clear = 255 - static_cast<int>(TIFFGetA(pixel));
             row[3 * x] = static_cast<BYTE>(std::min(255, static_cast<int>(TIFFGetB(pixel)) + clear));
@@ -465,6 +564,8 @@ public:
             layout.kitDepth, layout.indexed ? static_cast<int>(TableEntries(layout.kitDepth)) : 0, -1,
             CompressionName(layout.compression) };
         info.frames = std::max(1, static_cast<int>(Libtiff().NumberOfDirectories(tiff.get())));
+        if (FlattensAlpha(layout))
+            info.flattenedTransparency = "an alpha channel";
         return kOk;
     }
 
