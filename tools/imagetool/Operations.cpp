@@ -109,7 +109,7 @@ int PrintHistogram(tools::CommandLine& cli, HGLOBAL dib)
     std::array<DWORD, 256> counts {};
     int error = 0;
     if (CalcHisto(dib, counts.data(), nullptr, &error) != 256)
-        return cli.Fail("histogram failed: " + CodeText(error)
+        return cli.Fail("histogram failed: " + tools::PictureCodeText(error)
             + (error == -50 ? "; it needs an 8-bit picture (op reduce 256 first)" : ""));
     for (size_t i = 0; i < counts.size(); ++i) {
         if (counts[i])
@@ -163,7 +163,7 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
         numbers[static_cast<size_t>(i)] = *number;
     }
     std::vector<kernel::GlobalMemory> pictures;
-    PicturesLeftOut leftOut;
+    tools::PicturesLeftOut leftOut;
     for (int i = 0; i < operation->pictures; ++i) {
         int status = 0;
         pictures.push_back(
@@ -172,10 +172,11 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
             return status;
     }
     if (!operation->run)
-        return leftOut.Said(cli, PrintHistogram(cli, pictures[0].Get()), PicturesLeftOut::Outcome::Counted);
+        return leftOut.Said(
+            cli, PrintHistogram(cli, pictures[0].Get()), tools::PicturesLeftOut::Outcome::Counted);
     kernel::GlobalMemory result;
     if (const int code = operation->run(numbers.data(), pictures, result))
-        return cli.Fail(std::string(operation->name) + " failed: " + CodeText(code));
+        return cli.Fail(std::string(operation->name) + " failed: " + tools::PictureCodeText(code));
     return leftOut.Said(cli, WritePicture(cli, result.Get(), operands.back()));
 }
 

@@ -62,7 +62,7 @@ std::string WriteScannedPage(HGLOBAL dib, const std::string& path)
     // The picture's size is bounded by the layer's limits, far below the file header's 4 GiB.
     if (!packed || !IsScannerForm(packed->info)) {
         if (const int code = WriteBMP(dib, const_cast<char*>(path.c_str()), 0, 0, 0))
-            return CodeText(code);
+            return tools::PictureCodeText(code);
         return {};
     }
     const size_t packedSize = packed->info.bitsOffset + packed->bits.size();

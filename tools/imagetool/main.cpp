@@ -21,7 +21,6 @@
 
 namespace {
 
-using imagetool::CodeText;
 using imagetool::Integer;
 using imagetool::Number;
 using imagetool::ReadPicture;
@@ -105,7 +104,7 @@ int Info(tools::CommandLine& cli, const std::string& path)
         return cli.Fail(path + " is no picture file this tool reads (BMP, GIF, PNG, JPEG, PCX, TARGA, TIFF)");
     imagingkit::ImageInformation info;
     if (const int code = codec->ReadInformation(file, info))
-        return cli.Fail("cannot read " + path + ": " + imagetool::ReadingFailure(code, info));
+        return cli.Fail("cannot read " + path + ": " + tools::PictureReadingFailure(code, info));
     cli.Print("format: %.*s\n", static_cast<int>(codec->Name().size()), codec->Name().data());
     cli.Print("size: %ld x %ld\n", static_cast<long>(info.width), static_cast<long>(info.height));
     cli.Print("depth: %d\n", info.bitsPerPixel);
@@ -142,7 +141,7 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("convert takes IN and OUT");
     int status = 0;
     int transparent = -1;
-    imagetool::PicturesLeftOut leftOut;
+    tools::PicturesLeftOut leftOut;
     const kernel::GlobalMemory dib = ReadPicture(cli, files[0], status, leftOut, &transparent);
     if (!dib)
         return status;
@@ -178,7 +177,7 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
         arguments[i] = *number;
     }
     int status = 0;
-    imagetool::PicturesLeftOut leftOut;
+    tools::PicturesLeftOut leftOut;
     kernel::GlobalMemory cover;
     if (entry->takesCover && !(cover = ReadPicture(cli, argv[3 + entry->parameterCount], status, leftOut)))
         return status;
@@ -188,7 +187,7 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
     int error = 0;
     const kernel::GlobalMemory result(entry->run(arguments, dib.Get(), cover.Get(), &error));
     if (!result)
-        return cli.Fail(std::string(entry->name) + " failed: " + CodeText(error));
+        return cli.Fail(std::string(entry->name) + " failed: " + tools::PictureCodeText(error));
     return leftOut.Said(cli, WritePicture(cli, result.Get(), argv[argc - 1]));
 }
 
@@ -200,7 +199,7 @@ int Sheet(tools::CommandLine& cli, const std::string& out)
     int error = 0;
     const kernel::GlobalMemory sample(imagegallery::ReadSamplePicture(error));
     if (!sample)
-        return cli.Fail("cannot read the sample picture: " + CodeText(error));
+        return cli.Fail("cannot read the sample picture: " + tools::PictureCodeText(error));
     const imagegallery::Gallery gallery(sample.Get());
     if (const std::string failures = gallery.Failures(); !failures.empty())
         return cli.Fail("filters failed on the sample:\n" + failures);

@@ -7,6 +7,7 @@
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 #include <tools/PictureInput.h>
+#include <tools/PictureReading.h>
 
 #include <algorithm>
 #include <cctype>
@@ -51,6 +52,24 @@ std::string KindsTaken(const DLibType& type)
         at = end + 1;
     }
     return kinds;
+}
+
+// Why the type's item did not take the picture. A raster item reads every format the kit's
+// readers read but PNG: for a file of such a format, the kit reader's reason (a picture past the
+// size limit, damage); for another kind, the kinds the type takes.
+std::string WhyNotTaken(const DLibType& row, const std::string& picture)
+{
+    const imagingkit::ImageCodec* codec
+        = row.nTypeID == LIBTYPE_DIB ? tools::SniffPictureFile(picture) : nullptr;
+    if (codec && codec->Format() != imagingkit::ImageFormat::Png) {
+        std::string why;
+        if (!tools::ReadPictureAs(picture, codec->Format(), why))
+            return "cannot read " + picture + ": " + why;
+        return "cannot read " + picture + ": the " + row.lpszFolder + " does not read this "
+            + std::string(codec->Name()) + " picture";
+    }
+    return picture + " is no picture the " + row.lpszFolder + " takes (it takes " + KindsTaken(row)
+        + " files)";
 }
 
 // Enough of an item file to pass its thumbnail, which is small.
@@ -116,7 +135,8 @@ std::unique_ptr<ItemFile> ReadItemFile(const std::string& path, std::string& pro
     return read;
 }
 
-std::unique_ptr<DLibItem> ImportPicture(int type, const std::string& picture, std::string& problem)
+std::unique_ptr<DLibItem> ImportPicture(
+    int type, const std::string& picture, tools::PicturesLeftOut& leftOut, std::string& problem)
 {
     if (const std::string why = tools::WhyNotAPictureInput(picture); !why.empty()) {
         problem = picture + ": " + why;
@@ -127,11 +147,17 @@ std::unique_ptr<DLibItem> ImportPicture(int type, const std::string& picture, st
         item = std::make_unique<ToolMetafile>();
     else
         item = std::make_unique<ToolDib>();
+    const DLibType& row = DLibrary::GetLibType(type);
     if (!item->GetData(picture.c_str())) {
-        const DLibType& row = DLibrary::GetLibType(type);
-        problem = picture + " is no picture the " + row.lpszFolder + " takes (it takes " + KindsTaken(row)
-            + " files)";
+        problem = WhyNotTaken(row, picture);
         return nullptr;
+    }
+    // The raster item's readers are the kit's (its own for BMP): they keep a file's first picture
+    // and flatten its transparency as the kit does, but a GIF's transparent colour is the item's mask.
+    if (row.nTypeID == LIBTYPE_DIB) {
+        if (const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture))
+            leftOut.Note(picture, codec->Format());
+        leftOut.KeepTransparentColours();
     }
     return item;
 }

@@ -35,7 +35,12 @@ constexpr const char* kUsage
       "       itemtool draw ITEM OUT.png [--size WxH] [--thumbnail] | itemtool export ITEM OUT\n"
       "       itemtool thumb --type N PICTURE... --out DIR\n"
       "       itemtool browse --type N [--library NAME] [--size WxH] OUT.png | itemtool libraries\n"
-      "import: makes the item file ITEM of library type N (0-9) from a picture file.\n"
+      "import: makes the item file ITEM of library type N (0-9) from a picture file. A picture\n"
+      "  the type's readers refuse is refused with their reason (a picture past the size limit,\n"
+      "  damage); a file of a kind the type does not read names the kinds it takes. A raster\n"
+      "  item keeps a file's first picture and flattens its transparency on white (a GIF's\n"
+      "  transparent colour it keeps as its mask): the frames, pages and transparency it does\n"
+      "  not keep are named on standard error, status 3 (thumb too).\n"
       "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
       "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
@@ -76,14 +81,15 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (operands.size() != 2)
         return cli.WrongUsage("import takes PICTURE and ITEM");
     std::string problem;
-    std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, operands[0], problem);
+    tools::PicturesLeftOut leftOut;
+    std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, operands[0], leftOut, problem);
     if (!item)
         return cli.Fail(problem);
     const DLibType& row = DLibrary::GetLibType(type);
     if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
-    return cli.Finish(0);
+    return leftOut.Said(cli, cli.Finish(0));
 }
 
 int Info(tools::CommandLine& cli, const std::string& path)
@@ -230,8 +236,9 @@ int Thumb(
     const std::vector<std::string> outs = ThumbnailPaths(pictures, folder, problem);
     if (outs.empty())
         return cli.Fail(problem);
+    tools::PicturesLeftOut leftOut;
     for (size_t i = 0; i < pictures.size(); ++i) {
-        std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, pictures[i], problem);
+        std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, pictures[i], leftOut, problem);
         if (!item)
             return cli.Fail(problem);
         const std::unique_ptr<DDib> icon = itemtool::ThumbnailOf(*item, type);
@@ -242,7 +249,7 @@ int Thumb(
             !problem.empty())
             return cli.Fail(problem);
     }
-    return cli.Finish(0);
+    return leftOut.Said(cli, cli.Finish(0));
 }
 
 // The commands that take --type N: import, thumb (with --out DIR) and browse (with --library

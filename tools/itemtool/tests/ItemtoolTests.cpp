@@ -1,5 +1,6 @@
 // itemtool through its command line, with the files it writes read by outside programs: the
-// thumbnails by ImageMagick's identify, GIF contents by giftext, metafile contents by Inkscape.
+// thumbnails by ImageMagick's identify, GIF contents by giftext, metafile contents by Inkscape; and
+// pictures ImageMagick makes imported, their items read back by it.
 #include "GreyBmp.h"
 #include "MediaTestSupport.h"
 #include "RunTool.h"
@@ -15,6 +16,8 @@
 namespace {
 
 using tooltest::RunTool;
+
+constexpr const char* kImageMagick = "/usr/bin/convert-im6.q16";
 
 class ItemtoolTest : public tooltest::ToolFolderTest {
 protected:
@@ -223,8 +226,7 @@ TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
     ENHMETAHEADER header {};
     GetEnhMetaFileHeader(exported, sizeof header, &header);
     DeleteEnhMetaFile(exported);
-    for (const RECTL& stored : { header.rclFrame, header.rclBounds }) {
-        const RECT box { stored.left, stored.top, stored.right, stored.bottom };
+    for (const RECTL& box : { header.rclFrame, header.rclBounds }) {
         ASSERT_GT(gdi::Width(box), 0);
         EXPECT_NEAR(double(gdi::Width(box)) / gdi::Height(box), 2.0, 0.04);
     }
@@ -287,6 +289,104 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "x"));
     EXPECT_TRUE(std::filesystem::is_empty(m_folder / "thumbs"));
     EXPECT_EQ(testkit::ReadWhole<medialibtest::Bytes>(Path("pic.bmp")), picture);
+}
+
+// The picture's pixels as ImageMagick reads them, 8 bits a channel; `flatten` lays them on white.
+std::string Pixels(const std::filesystem::path& folder, const std::string& picture, bool flatten = false)
+{
+    std::vector<std::string> args { "convert", picture };
+    if (flatten)
+        args.insert(args.end(), { "-background", "white", "-flatten" });
+    args.insert(args.end(), { "-depth", "8", "rgb:-" });
+    const auto run = tooltest::RunProgram(kImageMagick, args, folder);
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
+}
+
+// A picture the raster item's readers refuse is refused with the reason imagetool gives (a
+// picture past the size limit, with its figures; damage); the kinds the type takes are named only
+// for a kind it does not take. What an item does not keep of its file (the frames and pages after
+// the first, an alpha channel, flattened on white) is named, status 3, by import and by thumb; a
+// GIF's transparent colour, which the item keeps as its mask, is not. The item holds what is said.
+TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
+{
+    ASSERT_TRUE(std::filesystem::exists(kImageMagick)) << kImageMagick << " is not installed";
+    tooltest::WriteGreyBmp(Path("wide.bmp"), 33000, 10);
+    medialibtest::Bytes bytes = testkit::ReadWhole<medialibtest::Bytes>(Path("pic.bmp"));
+    bytes.resize(bytes.size() / 2);
+    medialibtest::WriteBytes(Path("short.bmp"), bytes);
+    for (const std::vector<std::string>& made :
+        {
+            std::vector<std::string> { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "three.gif" },
+            { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "pages.tif" },
+            { "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set",
+                "50%", "+channel", "alpha.tif" },
+            { "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" },
+            { "-size", "8x6", "xc:green", "green.png" },
+            { "-size", "8x6", "xc:green", "BMP2:core.bmp" }, // a core header, which the item's reader refuses
+        }) {
+        std::vector<std::string> args { "convert" };
+        args.insert(args.end(), made.begin(), made.end());
+        const auto run = tooltest::RunProgram(kImageMagick, args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+    }
+    std::filesystem::create_directory(m_folder / "thumbs");
+    struct Case {
+        const char* picture;
+        int status;
+        std::string err; // after "itemtool: "
+    };
+    const Case kCases[] = {
+        { "wide.bmp", 1,
+            "cannot read wide.bmp: the picture is 33000 x 10 (330000 pixels), past the size limit of 32768 "
+            "pixels a side and 67108864 pixels in all\n" },
+        { "short.bmp", 1, "cannot read short.bmp: Unreadable BMP format (-27)\n" },
+        { "core.bmp", 1, "cannot read core.bmp: the Raster Image library does not read this BMP picture\n" },
+        { "green.png", 1,
+            "green.png is no picture the Raster Image library takes (it takes BMP, DIB, RLE, GIF, JPG, PCX, "
+            "TGA, TIF files)\n" },
+        { "three.gif", 3, "three.gif: only the first picture is written; frames 2 to 3 are left out\n" },
+        { "pages.tif", 3, "pages.tif: only the first picture is written; pages 2 to 3 are left out\n" },
+        { "alpha.tif", 3,
+            "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
+        { "clear.gif", 0, "" },
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.picture);
+        const std::string said = c.err.empty() ? "" : "itemtool: " + c.err;
+        auto run = RunTool("itemtool", { "import", "--type", "2", c.picture, "item" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, said);
+        run = RunTool("itemtool", { "thumb", "--type", "2", c.picture, "--out", "thumbs" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, said);
+        if (c.status == 1) {
+            // imagetool's reason, where it refuses the file.
+            if (std::string(c.picture) == "wide.bmp" || std::string(c.picture) == "short.bmp") {
+                const auto image = RunTool("imagetool", { "convert", c.picture, "out.png" }, m_folder);
+                EXPECT_EQ(image.err, "imagetool: " + c.err);
+            }
+            EXPECT_FALSE(std::filesystem::exists(m_folder / "item"));
+        }
+    }
+
+    // The items hold the first picture, the alpha flattened on white, the transparent colour as a mask.
+    for (const char* picture : { "three.gif", "pages.tif", "alpha.tif" }) {
+        SCOPED_TRACE(picture);
+        ASSERT_EQ(RunTool("itemtool", { "import", "--type", "2", picture, "item" }, m_folder).status, 3);
+        ASSERT_EQ(RunTool("itemtool", { "export", "item", "out.bmp" }, m_folder).status, 0);
+        const std::string ours = Pixels(m_folder, "out.bmp");
+        const bool alpha = std::string(picture) == "alpha.tif";
+        const std::string theirs = Pixels(m_folder, picture + std::string(alpha ? "" : "[0]"), alpha);
+        ASSERT_EQ(ours.size(), theirs.size());
+        for (size_t i = 0; i < ours.size(); ++i)
+            ASSERT_LE(std::abs(int(uint8_t(ours[i])) - int(uint8_t(theirs[i]))), alpha ? 3 : 0) << i;
+    }
+    Import(2, "clear.gif", "item");
+    const auto info = RunTool("itemtool", { "info", "item" }, m_folder);
+    EXPECT_NE(info.out.find("content: raster, 8 x 6, 8 bits, mask: yes\n"), std::string::npos) << info.out;
+    EXPECT_NE(RunTool("itemtool", { "--help" }, m_folder).out.find("named on standard error, status 3"),
+        std::string::npos);
 }
 
 // A copy of the tool has a library base of its own beside it: every type is named in order
