@@ -20,7 +20,7 @@ namespace {
 constexpr int kTables = 4;
 
 // The work counted since the last call: flows made current in a view and view records renumbered.
-long long Spent()
+long long ViewWorkSpent()
 {
     const richtext::WorkCounts counts = richtext::Work();
     richtext::Work() = {};
@@ -55,7 +55,7 @@ Spending SpendingWithTablesOf(int rows)
     flow->AddParagraph();
     testhost::Text* after = flow->AddText("after");
 
-    Spent();
+    ViewWorkSpent();
     Spending spending {};
     auto view = std::make_unique<testhost::View>(window);
     view->AttachWord(flow.get(), 1, nullptr);
@@ -68,16 +68,16 @@ Spending SpendingWithTablesOf(int rows)
     SetFocus(nullptr);
     view->Activate();
     testkit::PumpMessages();
-    spending.open = Spent();
+    spending.open = ViewWorkSpent();
     view->Draw(nullptr);
-    spending.paint = Spent();
+    spending.paint = ViewWorkSpent();
     testkit::TypeText("x");
     testkit::PumpMessages();
-    spending.key = Spent();
+    spending.key = ViewWorkSpent();
     EXPECT_EQ(after->GetStrLength(), 6) << "the key went elsewhere";
     view.reset();
     flow.reset();
-    spending.close = Spent();
+    spending.close = ViewWorkSpent();
     DestroyWindow(window);
     testkit::PumpMessages();
     testkit::ResetKeyboard();
