@@ -231,6 +231,7 @@ TEST_F(PieStorage, HostileRecordsOpenToSaneSettings)
         size_t pstrBytes;
         size_t sstrBytes;
         size_t sectors;
+        size_t plstBytes = sizeof(tagDATALIST);
     };
     const auto none = [](tagDATALIST&, PIESTRUCT&, SECTORSTRUCT&) {};
     const Case kCases[] = {
@@ -243,6 +244,7 @@ TEST_F(PieStorage, HostileRecordsOpenToSaneSettings)
             },
             sizeof(PIESTRUCT), sizeof(SECTORSTRUCT), 4 },
         { "short records", none, 10, 7, 4 },
+        { "empty settings record", none, sizeof(PIESTRUCT), sizeof(SECTORSTRUCT), 4, 0 },
         { "long records", none, 400, 500, 4 },
         { "300 sectors for 4", none, sizeof(PIESTRUCT), sizeof(SECTORSTRUCT), 300 },
         { "garbage handles",
@@ -282,7 +284,9 @@ TEST_F(PieStorage, HostileRecordsOpenToSaneSettings)
         pstr.resize(t.pstrBytes, 0xAB);
         std::vector<uint8_t> sstr = BytesOf(sector);
         sstr.resize(t.sstrBytes, 0xCD);
-        WriteCraftedPieChart(chart, BytesOf(settings),
+        std::vector<uint8_t> plst = BytesOf(settings);
+        plst.resize(t.plstBytes);
+        WriteCraftedPieChart(chart, plst,
             { { pstr, std::vector<std::vector<uint8_t>>(t.sectors, sstr) }, { pstr, { sstr } } });
         DChart read(CT_BAR);
         EXPECT_EQ(ReadDocument([&](DRIFF& riff) { return read.Open(riff); }), 1);

@@ -326,7 +326,8 @@ int PieChart::Open(DRIFF& riff)
     PDeletePies();
     if (settings == chunkio::Found::Block) {
         const std::vector<uint8_t> bytes = ReadCurrent(riff, size, sizeof(tagDATALIST));
-        std::memcpy(&m_Data, bytes.data(), bytes.size());
+        if (!bytes.empty())
+            std::memcpy(&m_Data, bytes.data(), bytes.size());
     } else if (settings == chunkio::Found::Damaged) {
         damage.Note(kPiesDamaged);
     }
