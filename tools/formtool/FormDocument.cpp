@@ -38,11 +38,12 @@ constexpr int kMaxStoredDepth = 16;
 bool ReadBlocks(DRIFF& riff, int depth, std::vector<StoredBlock>& blocks)
 {
     bool whole = true;
-    DWORD id = 0;
-    DWORD size = 0;
-    DWORD found = riff.EnterIntoBlock(&id, &size);
-    for (; found == BIO_LIST || found == BIO_DATA; found = riff.NextBlock(&id, &size)) {
-        StoredBlock block { id, found == BIO_LIST, {}, {} };
+    chunkio::BlockList children(riff);
+    while (children.Next()) {
+        if (children.Kind() == BIO_RIFF)
+            return false; // no document of ours nests one
+        StoredBlock block { children.Id(), children.Kind() == BIO_LIST, {}, {} };
+        const DWORD size = children.Size();
         if (block.list && depth < kMaxStoredDepth) {
             whole = ReadBlocks(riff, depth + 1, block.children) && whole;
         } else if (!block.list && size > 0) {
@@ -54,8 +55,7 @@ bool ReadBlocks(DRIFF& riff, int depth, std::vector<StoredBlock>& blocks)
         }
         blocks.push_back(std::move(block));
     }
-    riff.ExitFromBlock();
-    return whole && (found == BIO_ERR_ENDOFLIST || found == BIO_ERR_EMPTYLIST);
+    return whole && !children.Damaged();
 }
 
 // Writes the blocks by their ids as read: a name the ids came from need not exist.

@@ -10,7 +10,6 @@
 #include <chunkio32/BlockList.h>
 #include <pravane/kernel/Corruption.h>
 
-#include <cstring>
 #include <string>
 
 namespace wordhost {
@@ -56,17 +55,6 @@ public:
 private:
     DRIFF& m_riff;
 };
-
-// Whether the plain block the walk stands on is a piece's list whose LIST id was damaged: its
-// content starts with the list's type.
-bool IsPieceListMisnamed(DRIFF& riff, DWORD size)
-{
-    char type[4] = {};
-    if (size < sizeof type)
-        return false;
-    const DWORD read = riff.ReadBlock(type, sizeof type);
-    return (read == 0 || read == BIO_ERR_SHORTREAD) && std::memcmp(type, "PIEC", sizeof type) == 0;
-}
 
 std::string PieceName(int number, int type)
 {
@@ -132,7 +120,7 @@ const char* Flow::OpenMembers(DRIFF& riff, ReadReport& report, const std::string
                 return stop("its reader failed", PieceName(number, type) + " is damaged",
                     "it and the rest of the flow were not read");
             ++m_lastRead.piecesRead;
-        } else if (members.Kind() == BIO_DATA && IsPieceListMisnamed(riff, members.Size())) {
+        } else if (members.Kind() == BIO_DATA && chunkio::HoldsListType(riff, "PIEC")) {
             // A known list replaced by an unknown block is damage, not a block to pass over.
             return stop("its LIST id is damaged",
                 "piece " + std::to_string(number + 1) + "'s list is not a list",
