@@ -134,9 +134,10 @@ TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
         const char* file;
         const char* why;
     } cases[] = {
-        { "names", "the name of table 3 holds U+5546" },
-        { "beyond-tables", "the name of table 2 holds U+1D11E" },
-        { "beyond-fields", "the name of field 1 of table 2 (Boxes) holds U+1D11E" },
+        // Tables are counted as the user made them, the catalogue and other system tables apart.
+        { "names", "the name of table 2 holds U+5546" },
+        { "beyond-tables", "the name of table 1 holds U+1D11E" },
+        { "beyond-fields", "the name of field 1 of table 1 (Boxes) holds U+1D11E" },
     };
     for (const auto& c : cases) {
         const std::string file = std::string(JET_FIXTURE_DIR) + "/" + c.file + ".mdb";
