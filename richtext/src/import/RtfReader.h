@@ -121,9 +121,10 @@ private:
         bool inList = false; // \ls: the paragraph belongs to a list
         int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
         // Read to be named as not kept: hidden text (\v), capitals (\caps, \scaps), highlight and
-        // background colours; a paragraph's right indent (\ri) and line spacing (\sl).
+        // background colours and shading (\chcbpat, \chshdng); a paragraph's right indent (\ri)
+        // and line spacing (\sl).
         bool hidden = false, capitals = false, smallCapitals = false;
-        int highlight = 0, background = 0;
+        int highlight = 0, background = 0, shadingColour = 0, shading = 0;
         int rightIndent = 0, lineSpacing = 0;
         bool lineSpacingMultiple = false; // \slmult1: \sl in 240ths of a single line
         // The paragraph's table depth: 1 for \intbl, N for \itapN, 0 outside tables. A group
