@@ -413,6 +413,32 @@ TEST(RtfTables, TheFirstListItemInACellKeepsItsMarkerAndIndent)
     }
 }
 
+// The mirror of the cell's first item: a list's first item right after a table keeps its marker,
+// in the flow and in a cell after a nested table; the paragraph holding the table takes none.
+TEST(RtfTables, TheFirstListItemAfterATableKeepsItsMarker)
+{
+    const std::string item = R"({\listtext\'95\tab}\ls1\li720\fi-360 )";
+    const auto bullets = [](DWord& flow) {
+        std::string out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n)))
+                out += mark->GetBullet() ? 'b' : '-';
+        }
+        return out;
+    };
+    ImportedTables inFlow(
+        R"({\rtf1\trowd\cellx4000\pard\intbl a\cell\row\pard )" + item + "one\\par" + item + "two\\par}");
+    ASSERT_EQ(inFlow.Content(), "[a]|one|two");
+    EXPECT_EQ(bullets(inFlow.flow), "-bb"); // the host's paragraph holds the table
+
+    ImportedTables inCell(R"({\rtf1\trowd\cellx4000\pard\intbl\itap2 a\nestcell)"
+                          R"({\*\nesttableprops\trowd\cellx2000\nestrow}{\nonesttables\par}\pard\intbl )"
+        + item + "one\\par" + item + R"(two\cell\row\pard})");
+    ASSERT_EQ(inCell.Content(), "[[a]|one|two]");
+    EXPECT_EQ(bullets(*inCell.Table()->GetCell(1, 1)), "-bb");
+}
+
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a
 // paragraph a row and a tab between two cells, and counted once each.
 TEST(RtfTables, TablesNestedTooDeepAreReadAsTextAndCounted)

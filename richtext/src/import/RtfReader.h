@@ -344,6 +344,9 @@ private:
     uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
     bool m_flatRowEnded = false; // a paragraph before the next content
     bool m_openingCell = false; // a cell's first mark goes in
+    // The paragraph ending is not the one the waiting list marker was read for: that is a cell's
+    // first paragraph, or the one after a table.
+    bool m_markerWaits = false;
 };
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`
