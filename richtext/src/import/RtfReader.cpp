@@ -446,7 +446,8 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
 bool RtfReader::ReadsStarred(int id) const
 {
     // A nested row's definition counts inside a nested table only.
-    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && TableDepth() >= 2);
+    return id == RTF_SHPPICT || id == RTF_DO
+        || (id == RTF_NESTTABLEPROPS && TableDepth() >= m_groups.back().tableBase + 2);
 }
 
 void RtfReader::CountTextLeftOut(int id)
