@@ -8,6 +8,7 @@
 #include "FormatChange.h"
 
 #include <chunkio32/BlockList.h>
+#include <jv32/Services.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
@@ -17,6 +18,17 @@
 #include <string>
 
 namespace wordhost {
+
+namespace {
+
+// A run holds bytes of the ANSI page, drawn in the page of its character set: a stored set other
+// than symbol (an import once kept its font's) is read as the system's, so the run shows its letters.
+BYTE CharsetOfStoredRun(int stored)
+{
+    return stored == SYMBOL_CHARSET ? SYMBOL_CHARSET : static_cast<BYTE>(GetDefaultCharset());
+}
+
+} // namespace
 
 COLORREF ShownColour(COLORREF colour)
 {
@@ -210,7 +222,7 @@ int Text::Open(DRIFF& riff)
     }
     int charset[2] = {};
     if (ReadInts(riff, "Chst", charset, 2)) {
-        m_format.font.lfCharSet = static_cast<BYTE>(charset[0]);
+        m_format.font.lfCharSet = CharsetOfStoredRun(charset[0]);
         m_format.font.lfPitchAndFamily = static_cast<BYTE>(charset[1]);
     }
     return result;

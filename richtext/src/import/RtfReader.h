@@ -141,7 +141,6 @@ private:
         int number = 0;
         int family = 0;
         bool symbol = false;
-        int charset = -1; // \fcharset; -1 when not given
         UINT codePage = 0; // of its character set; 0: the document's
         std::string name;
     };
