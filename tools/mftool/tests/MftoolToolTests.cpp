@@ -208,6 +208,8 @@ TEST_F(MftoolTest, WideTextConvertedKeepsItsLettersOrNamesThem)
     const Case cases[] = {
         { u"Αλφάβητο", 0, "\xC1\xEB\xF6\xDC\xE2\xE7\xF4\xEF", "" },
         { u"Привет", 0, "\xCF\xF0\xE8\xE2\xE5\xF2", "" },
+        { u"שלום", 0, "\xF9\xEC\xE5\xED", "" },
+        { u"Thư mơ", 0, "Th\xFD m\xF5", "" },
         { u"Жא", 3, "\xC6?",
             "mftool: w.wmf: no character set of a Windows metafile holds these characters "
             "of the text, written as '?': U+05D0\n" },
