@@ -109,24 +109,37 @@ bool WmfFoldingDevice::UserStyledOutline(DeviceContext& dc, std::span<const POIN
         device.push_back(device.front());
     bool drawn = true;
     // A wide line of the form has round ends, half its width past each end of a dash: the dashes
-    // are laid out that much shorter, so that they cover what the raster device's flat ones do.
+    // are laid out that much shorter, the difference shared by the gaps either side, so that they
+    // cover what the raster device's flat ones do. A dash no longer than the width keeps a pixel:
+    // a line of no length is no dot to most readers.
     const LONG width = PenDeviceWidth(dc.Map(), pen);
     std::vector<double> dashes = UserDashes(pen, width);
     const double cap = width > 1 && dashes.size() % 2 == 0 ? width / 2.0 : 0;
+    std::vector<double> shortenings(dashes.size());
+    for (size_t i = 0; cap > 0 && i < dashes.size(); i += 2)
+        shortenings[i] = std::clamp(dashes[i] - 1, 0.0, 2 * cap);
     for (size_t i = 0; cap > 0 && i + 1 < dashes.size(); i += 2) {
-        const double shortening = std::min(dashes[i], 2 * cap);
-        dashes[i] -= shortening;
-        dashes[i + 1] += shortening;
+        dashes[i] -= shortenings[i];
+        dashes[i + 1] += (shortenings[i] + shortenings[(i + 2) % dashes.size()]) / 2;
     }
     const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
-    // The path starts half a width before the first dash, in the gap before it.
+    // The path starts in the gap before the first dash, as far before it as that dash was cut.
     constexpr LONG kFar = 1 << 29;
-    const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, cap > 0 ? period - cap : 0)
+    const double phase = cap > 0 ? period - shortenings.front() / 2 : 0;
+    const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, phase)
                           .value_or(std::vector<std::vector<POINT>> { device });
+    // A dash a pixel long is no dot where the picture is drawn so small that the pen is a pixel
+    // wide: its middle pixel is set too, which the dot covers at larger sizes.
+    const bool dotsSetPixels = dc.State().rop2 == R2_COPYPEN;
     for (const std::vector<POINT>& run : runs) {
         std::vector<POINT> out(run.size());
         std::transform(run.begin(), run.end(), out.begin(), [&](POINT p) { return Out(p); });
         drawn = ::Polyline(m_recording, out.data(), static_cast<int>(out.size())) && drawn;
+        const POINT first = run.front(), last = run.back();
+        if (dotsSetPixels && std::abs(last.x - first.x) <= 1 && std::abs(last.y - first.y) <= 1) {
+            const POINT middle = Out({ first.x + (last.x - first.x) / 2, first.y + (last.y - first.y) / 2 });
+            ::SetPixel(m_recording, middle.x, middle.y, pen.Color());
+        }
     }
     return drawn;
 }
