@@ -12,6 +12,7 @@
 #include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 
 #include <dib/Dib.h>
@@ -40,7 +41,9 @@ constexpr const char* kUsage
       "  damage); a file of a kind the type does not read names the kinds it takes. A raster\n"
       "  item keeps a file's first picture and flattens its transparency on white (a GIF's\n"
       "  transparent colour it keeps as its mask): the frames, pages and transparency it does\n"
-      "  not keep are named on standard error, status 3 (thumb too).\n"
+      "  not keep are named on standard error, status 3 (thumb too). A vector item holds a Windows\n"
+      "  metafile: what that form cannot carry of an enhanced one (text no character set holds,\n"
+      "  written as '?'; a clip kept only at one size) is named the same way.\n"
       "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
       "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
@@ -89,7 +92,12 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
-    return leftOut.Said(cli, cli.Finish(0));
+    int status = cli.Finish(0);
+    // A vector item holds a Windows metafile: what that form could not carry of an enhanced one.
+    if (row.nTypeID == LIBTYPE_METAFILE)
+        status = tools::SayWindowsFormLosses(
+            cli, operands[1], tools::WindowsFormLossesOfFile(operands[0]), status);
+    return leftOut.Said(cli, status);
 }
 
 int Info(tools::CommandLine& cli, const std::string& path)

@@ -22,13 +22,13 @@
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
 #include <tools/MetafileFrame.h>
+#include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 #include <win32/Files.h>
 #include <win32/Strings.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -41,7 +41,8 @@ constexpr char kUsage[]
       "       | warp IN --envelope NAME OUT.png|OUT.wmf [--gray] [--width N] | import IN OUT.wmf\n"
       "info: prints the metafile's header, its records counted by type and its bounds.\n"
       "render: draws the picture into a PNG N pixels wide (800 unless given), as high as its\n"
-      "aspect asks.\n"
+      "aspect asks. Right-to-left text (Hebrew, Arabic) of an enhanced metafile is drawn left to\n"
+      "right, in the order stored, with Arabic letters unjoined: its characters are named, status 3.\n"
       "convert: writes the metafile in the form OUT's extension names: .wmf a Windows metafile\n"
       "with a placeable header (none with --plain), .emf an enhanced metafile. IN is a Windows\n"
       "metafile (with or without the placeable header) or an enhanced one.\n"
@@ -56,12 +57,11 @@ constexpr char kUsage[]
       "drawn as empty boxes and named on standard error, with status 3.\n"
       "Text an enhanced metafile holds in characters no character set of a Windows metafile holds\n"
       "is written as '?' where convert, warp and import make it one; they name the characters on\n"
-      "standard error, with status 3.\n"
+      "standard error, with status 3. A clip that is not one rectangle is written in the converting\n"
+      "device's pixels and fits the picture at that size alone: named the same way.\n"
       "A metafile larger than 64 MiB is refused.\n";
 
 constexpr int kDefaultWidth = 800;
-// The exit status of a command that wrote its output without something it names.
-constexpr int kSomethingLeftOut = 3;
 constexpr int kMaxSide = 16384;
 
 bool EndsWith(const std::string& text, const char* tail)
@@ -173,7 +173,7 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
     }
     if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
         return cli.Fail(why);
-    return 0;
+    return input->emf ? tools::SayTextDrawnAsStored(cli, out, input->emf, 0) : 0;
 }
 
 // Writes through the library's file writers into a replacement of `out`.
@@ -216,32 +216,6 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
         return input.wmf != nullptr;
     }
     return true;
-}
-
-// `status` when the command failed or the Windows form carried everything; else names on
-// standard error what it could not carry, and 3.
-// The characters as code points: "U+05D0 U+4F60".
-std::string CodePoints(const std::u16string& characters)
-{
-    std::string named;
-    for (char16_t ch : characters) {
-        char code[8];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-        named += (named.empty() ? "" : " ") + std::string(code);
-    }
-    return named;
-}
-
-int SaidWhatWasLost(
-    tools::CommandLine& cli, const std::string& out, const mftool::MetafileInput& input, int status)
-{
-    if (status != 0 || input.losses.characters.empty())
-        return status;
-    cli.Fail(out
-        + ": no character set of a Windows metafile holds these characters of the text, written "
-          "as '?': "
-        + CodePoints(input.losses.characters));
-    return kSomethingLeftOut;
 }
 
 // Where a Windows metafile file places its picture: a box in 1/`perInch` inch, and the picture's
@@ -305,10 +279,11 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
     if (toEnhanced)
         return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
     if (plain)
-        return SaidWhatWasLost(cli, out, *input, WriteMetafile(cli, out, [&](HFILE file) {
+        return tools::SayWindowsFormLosses(cli, out, input->losses, WriteMetafile(cli, out, [&](HFILE file) {
             return WriteWMF(file, input->wmf, nullptr) != FALSE;
         }));
-    return SaidWhatWasLost(cli, out, *input, WritePlaceable(cli, out, input->wmf, PlacementOf(*input)));
+    return tools::SayWindowsFormLosses(
+        cli, out, input->losses, WritePlaceable(cli, out, input->wmf, PlacementOf(*input)));
 }
 
 int Sample(tools::CommandLine& cli, const std::string& out)
@@ -400,7 +375,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
             return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
         if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
             return cli.Fail(why);
-        return SaidWhatWasLost(cli, out, *input, 0);
+        return tools::SayWindowsFormLosses(cli, out, input->losses, 0);
     }
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
@@ -420,7 +395,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const int status
         = WritePlaceable(cli, out, warped, { { 0, 0, width, height }, kPixelsPerInch, kPixelsPerInch });
     DeleteMetaFile(warped);
-    return SaidWhatWasLost(cli, out, *input, status);
+    return tools::SayWindowsFormLosses(cli, out, input->losses, status);
 }
 
 int Import(tools::CommandLine& cli, const std::string& in, const std::string& out)
@@ -454,13 +429,13 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     if (const int status = cli.Finish(0))
         return status;
     const int written = WritePlaceable(cli, out, input->wmf, placement);
-    int status = SaidWhatWasLost(cli, out, *input, written);
+    int status = tools::SayWindowsFormLosses(cli, out, input->losses, written);
     if (written == 0 && !undrawn.empty()) {
         cli.Fail(out + ": its fonts have no glyph for these characters of the text, drawn as empty boxes: "
-            + CodePoints(undrawn));
-        status = kSomethingLeftOut;
+            + tools::CharacterCodes(undrawn));
+        status = tools::kSomethingLeftOut;
     }
-    return status == 0 && (found & IMF_CLIPPING) ? kSomethingLeftOut : status;
+    return status == 0 && (found & IMF_CLIPPING) ? tools::kSomethingLeftOut : status;
 }
 
 } // namespace

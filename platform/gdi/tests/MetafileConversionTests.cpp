@@ -2,11 +2,13 @@
 // bytes; an enhanced metafile made a Windows one draws what it drew.
 #include "MetafileDrawCases.h"
 
+#include "EmfBuilder.h"
 #include "EmfPlayer.h"
 #include "WmfPlayer.h"
 
 #include <win32/GdiEnhMetafiles.h>
 
+#include <pravane/gdi/MetafileConversion.h>
 #include <pravane/gdi/MetafileRecords.h>
 #include <pravane/gdi/Rects.h>
 
@@ -273,6 +275,55 @@ TEST(MetafileConversion, AClipRestoredAsItStoodIsWrittenOnce)
     EXPECT_EQ(std::count(functions.begin(), functions.end(), META_RECTANGLE), 3);
     ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
     DeleteEnhMetaFile(hemf);
+}
+
+// A clip of one rectangle stays a clip rectangle, which scales with the picture. Any other clip
+// (Inkscape's square clipped to a circle through a path) is written as a region in the converting
+// device's pixels, as regions are played: it fits the picture drawn at the frame's pixels alone,
+// and the conversion names that size.
+TEST(MetafileConversion, AClipOfAnotherShapeIsNamedWithTheSizeItFits)
+{
+    struct Case {
+        const char* name;
+        void (*clip)(emf_builder::EmfBuilder&);
+        uint16_t written;
+        bool named;
+    };
+    const Case cases[] = {
+        { "a rectangle",
+            [](emf_builder::EmfBuilder& b) {
+                b.Ints(EMR_INTERSECTCLIPRECT, { 8, 8, 40, 40 });
+            },
+            META_INTERSECTCLIPRECT, false },
+        { "a path's circle",
+            [](emf_builder::EmfBuilder& b) {
+                b.Ints(EMR_BEGINPATH, {}).Ints(EMR_ELLIPSE, { 8, 8, 56, 56 }).Ints(EMR_ENDPATH, {});
+                b.Ints(EMR_SELECTCLIPPATH, { RGN_AND });
+            },
+            META_SELECTCLIPREGION, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        emf_builder::EmfBuilder builder(1);
+        c.clip(builder);
+        const std::vector<uint8_t> bytes = builder.Ints(EMR_RECTANGLE, { 4, 4, 60, 60 }).Finish();
+        HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+        ASSERT_TRUE(hemf);
+        gdi::WindowsFormLosses losses;
+        const std::vector<uint16_t> functions
+            = RecordFunctions(gdi::WindowsMetafileOf(hemf, MM_ANISOTROPIC, losses));
+        EXPECT_EQ(std::count(functions.begin(), functions.end(), c.written), 1);
+        ENHMETAHEADER header {};
+        GetEnhMetaFileHeader(hemf, sizeof header, &header);
+        const RECT frame = gdi::emf::FrameInPixels(header);
+        ASSERT_EQ(losses.clipOnlyAt.has_value(), c.named);
+        if (c.named) {
+            EXPECT_EQ(losses.clipOnlyAt->cx, gdi::Width(frame));
+            EXPECT_EQ(losses.clipOnlyAt->cy, gdi::Height(frame));
+        }
+        ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
+        DeleteEnhMetaFile(hemf);
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // Text in other scripts through the metafiles: an enhanced metafile's wide text, and a Windows
 // metafile's bytes in the code page of their font's character set, draw the letters they hold,
 // alike the same text drawn wide in the same font; made a Windows metafile, wide text keeps its
-// letters in a font of a character set that holds them, or names what no set holds.
+// letters in a font of a character set that holds them, or names what no set holds; right-to-left
+// letters the player draws as stored are named.
 #include "EmfBuilder.h"
 #include "WmfPlayer.h"
 
@@ -10,6 +11,7 @@
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
 
+#include <pravane/gdi/EnhancedTextLimits.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileConversion.h>
 #include <pravane/gdi/MetafileRecords.h>
@@ -85,8 +87,9 @@ std::vector<std::u16string> LineTexts()
     return texts;
 }
 
-// An enhanced metafile as other programs write it: EXTTEXTOUTW in a font of character set 0.
-std::vector<uint8_t> WideTextEmf(const std::vector<std::u16string>& texts)
+// An enhanced metafile as other programs write it: EXTTEXTOUTW in a font of character set 0,
+// with the ExtTextOut options given.
+std::vector<uint8_t> WideTextEmf(const std::vector<std::u16string>& texts, UINT options = 0)
 {
     EmfBuilder emf(4);
     std::vector<uint8_t> font = emf_builder::FontRecord(kFontHeight);
@@ -96,7 +99,8 @@ std::vector<uint8_t> WideTextEmf(const std::vector<std::u16string>& texts)
     for (size_t i = 0; i < texts.size(); ++i) {
         std::vector<uint8_t> p(16, 0); // bounds
         const auto length = static_cast<int32_t>(texts[i].size());
-        for (int32_t v : { 1, 0, 0, 10, kLines[i].y, length, 76, 0x100, 0, 0, 0, 0, 0 })
+        const auto flags = static_cast<int32_t>(0x100 | options); // no rectangle
+        for (int32_t v : { 1, 0, 0, 10, kLines[i].y, length, 76, flags, 0, 0, 0, 0, 0 })
             EmfBuilder::Put(p, static_cast<uint32_t>(v));
         for (char16_t unit : texts[i]) {
             p.push_back(static_cast<uint8_t>(unit));
@@ -200,6 +204,8 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         // No page holds both: the Cyrillic one, tried first of those that hold one, is taken.
         { "Cyrillic and Hebrew in one run", { u"Жא" }, { ANSI_CHARSET, RUSSIAN_CHARSET }, u"א" },
         { "Latin", { u"Größe" }, { ANSI_CHARSET }, u"" },
+        // Kept in the order stored, as the wide text is drawn.
+        { "Arabic", { u"مرحبا" }, { ANSI_CHARSET, ARABIC_CHARSET }, u"" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -216,6 +222,33 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         }
         DeleteEnhMetaFile(hemf);
     }
+}
+
+// Wide text the player draws as stored, left to right and unjoined: the right-to-left letters
+// of records that ask for the text to be laid out, each once.
+TEST(MetafileScripts, RightToLeftLettersAreNamed)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> texts;
+        UINT options;
+        std::u16string named;
+    };
+    const Case cases[] = {
+        { "Hebrew and Arabic", { u"שלום", u"مرحبا بكم" }, 0, u"שלוםمرحباك" },
+        { "Latin, Greek and Arabic-Indic digits", { u"Größe ٣٤", u"Αλφάβητο" }, 0, u"" },
+        { "glyph indices", { u"שלום" }, ETO_GLYPH_INDEX, u"" },
+        { "no language processing asked", { u"שלום" }, ETO_IGNORELANGUAGE, u"" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<uint8_t> bytes = WideTextEmf(c.texts, c.options);
+        HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+        ASSERT_TRUE(hemf);
+        EXPECT_EQ(gdi::RightToLeftCharacters(hemf), c.named);
+        DeleteEnhMetaFile(hemf);
+    }
+    EXPECT_EQ(gdi::RightToLeftCharacters(nullptr), u"");
 }
 
 } // namespace

@@ -389,6 +389,46 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         std::string::npos);
 }
 
+// A vector item holds a Windows metafile: what that form cannot carry of an enhanced metafile is
+// named as mftool convert names it, status 3, the item written all the same.
+TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
+{
+    const RECT frame { 0, 0, 4000, 2000 };
+    struct Case {
+        const char* picture;
+        void (*draw)(HDC);
+        int status;
+        std::string err; // after "itemtool: item: "
+    };
+    const Case cases[] = {
+        { "cherokee.emf",
+            [](HDC dc) {
+                const std::u16string_view text = u"ᏣᎳᎩ Ж";
+                ExtTextOutW(dc, 10, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+            },
+            3,
+            "no character set of a Windows metafile holds these characters of the text, written as '?': "
+            "U+13E3 U+13B3 U+13A9\n" },
+        { "cyrillic.emf",
+            [](HDC dc) {
+                const std::u16string_view text = u"Привет";
+                ExtTextOutW(dc, 10, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+            },
+            0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        HDC recording = CreateEnhMetaFileA(nullptr, Path(c.picture).c_str(), &frame, nullptr);
+        ASSERT_TRUE(recording);
+        c.draw(recording);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recording));
+        const auto run = RunTool("itemtool", { "import", "--type", "1", c.picture, "item" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.err.empty() ? "" : "itemtool: item: " + c.err);
+        EXPECT_EQ(RunTool("itemtool", { "info", "item" }, m_folder).status, 0);
+    }
+}
+
 // A copy of the tool has a library base of its own beside it: every type is named in order
 // with the folder its libraries go in, made or not, and its libraries under it. Browsing a type
 // with no library, or a library with no items, has nothing to show: it says so and writes nothing.

@@ -2,6 +2,7 @@
 // converted; refusals with their reasons.
 #include "RunTool.h"
 
+#include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <win32/Gdi.h>
 
@@ -275,6 +276,64 @@ TEST_F(MftoolTest, ImportNamesCharactersItsFontsHaveNoGlyphFor)
         run = RunTool("mftool", { "info", "i.wmf" }, m_folder);
         ASSERT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(RecordCount(run.out, "POLYGON") + RecordCount(run.out, "POLYPOLYGON"), c.glyphs) << run.out;
+    }
+}
+
+// Right-to-left text is drawn as stored, left to right and unjoined: render names its letters,
+// status 3, the picture written all the same.
+TEST_F(MftoolTest, RightToLeftTextIsNamedWhereItIsDrawn)
+{
+    struct Case {
+        std::vector<std::u16string> lines;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { { u"שלום", u"سلام" }, 3,
+            "mftool: t.png: right-to-left text is drawn left to right in the order stored, Arabic letters "
+            "unjoined: U+05E9 U+05DC U+05D5 U+05DD U+0633 U+0644 U+0627 U+0645\n" },
+        { { u"Grüße", u"Привет" }, 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        HDC recorder = CreateEnhMetaFileA(nullptr, (m_folder / "t.emf").c_str(), nullptr, nullptr);
+        ASSERT_TRUE(recorder);
+        for (size_t i = 0; i < c.lines.size(); ++i)
+            ExtTextOutW(recorder, 10, 10 + 30 * int(i), 0, nullptr, c.lines[i].data(),
+                UINT(c.lines[i].size()), nullptr);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+        std::filesystem::remove(m_folder / "t.png");
+        const auto run = RunTool("mftool", { "render", "t.emf", "t.png" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.says);
+        EXPECT_TRUE(std::filesystem::exists(m_folder / "t.png"));
+    }
+}
+
+// A clip of one rectangle converts as one; any other clip is written in the converting device's
+// pixels and fits the picture at that size alone: convert names the size, status 3.
+TEST_F(MftoolTest, AClipThatIsNotOneRectangleIsNamedInConversion)
+{
+    const RECT frame { 0, 0, 5000, 5000 };
+    for (const bool round : { false, true }) {
+        SCOPED_TRACE(round ? "a circle" : "a rectangle");
+        HDC recorder = CreateEnhMetaFileA(nullptr, (m_folder / "c.emf").c_str(), &frame, nullptr);
+        ASSERT_TRUE(recorder);
+        const gdi::GdiObject<HRGN> clip(
+            round ? CreateEllipticRgn(20, 20, 160, 160) : CreateRectRgn(20, 20, 160, 160));
+        SelectClipRgn(recorder, clip.Get());
+        Rectangle(recorder, 10, 10, 170, 170);
+        DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
+        const auto run = RunTool("mftool", { "convert", "c.emf", "c.wmf" }, m_folder);
+        EXPECT_EQ(run.status, round ? 3 : 0);
+        if (round) {
+            EXPECT_EQ(run.err.rfind("mftool: c.wmf: clip kept only at ", 0), 0u) << run.err;
+            EXPECT_NE(run.err.find(" pixels: a clip that is not one rectangle"), std::string::npos)
+                << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+        EXPECT_TRUE(std::filesystem::exists(m_folder / "c.wmf"));
     }
 }
 

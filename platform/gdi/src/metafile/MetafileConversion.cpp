@@ -131,6 +131,8 @@ std::vector<BYTE> RecordAsWindowsMetafile(
         return {};
     PlayEnhMetaFile(dc.Get(), hemf, &frame);
     losses.characters = folding.LostCharacters();
+    if (folding.WroteClipRegion())
+        losses.clipOnlyAt = SIZE { gdi::Width(frame), gdi::Height(frame) };
     HMETAFILE hmf = folding.Close();
     if (!hmf)
         return {};

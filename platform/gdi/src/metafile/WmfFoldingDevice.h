@@ -38,6 +38,8 @@ public:
     HMETAFILE Close();
     // The characters of wide text no character set's page held, written as '?', each once.
     const std::u16string& LostCharacters() const { return m_lostCharacters; }
+    // Whether a clip was written as a region, which fits the reference device's pixels alone.
+    bool WroteClipRegion() const { return m_wroteClipRegion; }
 
     bool LineTo(DeviceContext& dc, POINT to) override;
     bool Polyline(DeviceContext& dc, std::span<const POINT> points) override;
@@ -124,6 +126,7 @@ private:
     unsigned m_clipGeneration = 0;
     // The clip last written to the recording, in the played DC's device pixels; none at first.
     std::optional<Region> m_writtenClip;
+    bool m_wroteClipRegion = false;
     // Copies at a mapped size, by the DC's object; replaced ones wait until their successor is
     // selected, so that a copy is never deleted while the recording holds it.
     using ScaledSize = std::array<LONG, 4>; // pen width, or font height, width, escapement and set

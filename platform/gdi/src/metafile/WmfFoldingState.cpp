@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <numbers>
 
 namespace gdi {
 namespace {
@@ -224,6 +223,7 @@ bool WmfFoldingDevice::Sync(const DeviceContext& dc)
             } else {
                 GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
                 SelectClipRgn(m_recording, clip.Get());
+                m_wroteClipRegion |= want.clip.has_value();
             }
             m_writtenClip = want.clip;
         }

@@ -10,6 +10,10 @@
 
 namespace tools {
 
+// The status of a command that did its work but left something of its input out, said on
+// standard error.
+constexpr int kSomethingLeftOut = 3;
+
 class CommandLine {
 public:
     // `usage` starts with the line "usage: NAME ..." and may go on to say what the tool does.

@@ -11,10 +11,6 @@
 
 namespace tools {
 
-// The status of a command that did its work but left something of its input out, said on
-// standard error.
-constexpr int kSomethingLeftOut = 3;
-
 // "TEXT (CODE)" from jvimage32's own table of error texts.
 std::string PictureCodeText(int code);
 // Why a picture was not read, from the reader's code: PictureCodeText's words, or the reason

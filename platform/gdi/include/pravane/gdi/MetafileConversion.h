@@ -4,6 +4,7 @@
 
 #include <win32/GdiEnhMetafiles.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,9 @@ namespace gdi {
 struct WindowsFormLosses {
     // Characters of wide text that no character set's code page holds, written as '?', each once.
     std::u16string characters;
+    // The size in pixels at which a clip that is not one rectangle fits: such a clip is written
+    // as a region in the converting device's pixels, as regions are played. None when there is none.
+    std::optional<SIZE> clipOnlyAt;
 };
 
 // The Windows metafile's bytes, recorded in the map mode `mapMode` (MM_TEXT to MM_ANISOTROPIC);
