@@ -371,7 +371,7 @@ TEST_F(MemoryDCTest, EllipseAndPolygonStayInsideTheirBoxes)
 
 // Figures cut by a rectangular clip take a faster path than under other clips (with R2_COPYPEN,
 // pieces painted straight onto the pixels): both must paint the same pixels, whatever the ROP2,
-// pen width, brush and fill mode.
+// pen width and dashes, brush and fill mode.
 TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
 {
     const RECT area { 2, 2, 30, 28 };
@@ -389,8 +389,18 @@ TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
     const INT squareCounts[] = { 4, 4 };
     const POINT zigzag[] = { { -3, 20 }, { 5, 4 }, { 9, 27 }, { 9, 27 }, { 20, 3 }, { 34, 18 } };
     for (const int rop : { R2_XORPEN, R2_COPYPEN }) {
-        for (const int width : { 0, 1, 3, 4 }) {
-            gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
+        struct PenCase {
+            int width;
+            bool dashed; // a user style of dashes 5 and gaps 3
+        };
+        for (const PenCase p :
+            { PenCase { 0, false }, { 1, false }, { 3, false }, { 4, false }, { 3, true }, { 4, true } }) {
+            const int width = p.width;
+            const LOGBRUSH colour { BS_SOLID, RGB(200, 30, 0), 0 };
+            const DWORD dashes[] = { 5, 3 };
+            gdi::GdiObject<HPEN> pen(p.dashed
+                    ? ExtCreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, width, &colour, 2, dashes)
+                    : CreatePen(PS_SOLID, width, RGB(200, 30, 0)));
             gdi::ScopedSelect selectPen(m_dc, pen);
             const auto draw = [&](HRGN clip) {
                 Clear(0x808080);
@@ -417,7 +427,8 @@ TEST_F(MemoryDCTest, FiguresPaintAlikeUnderRectangularAndComplexClips)
                 SelectClipRgn(m_dc, nullptr);
                 return std::vector<uint32_t>(m_bits, m_bits + kSize * kSize);
             };
-            EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get())) << "ROP2 " << rop << ", pen width " << width;
+            EXPECT_EQ(draw(rectangle.Get()), draw(holed.Get()))
+                << "ROP2 " << rop << ", pen width " << width << (p.dashed ? ", dashed" : "");
         }
     }
 }

@@ -171,21 +171,32 @@ bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
     return true;
 }
 
-// A wide user-styled line: a band for each piece of each dash, flat at its ends, and a round
-// join where a dash turns a corner. Dashes too many to draw draw as one solid line.
-Region WideDashes(
-    const std::vector<POINT>& path, LONG width, std::span<const double> dashes, const RECT& window)
+// The pieces of a wide user-styled line: a band for each piece of each dash, flat at its ends
+// (`band`), and a round join where a dash turns a corner (`join`). Dashes too many to draw draw
+// as one solid line.
+template <class Band, class Join>
+void ForEachWideDashPiece(const std::vector<POINT>& path, LONG width, std::span<const double> dashes,
+    const RECT& window, Band&& band, Join&& join)
 {
     const RECT near { window.left - width, window.top - width, window.right + width, window.bottom + width };
     const auto runs = DashRuns(path, dashes, near).value_or(std::vector<std::vector<POINT>> { path });
-    std::vector<Region> parts;
     for (const std::vector<POINT>& run : runs) {
         for (size_t i = 0; i + 1 < run.size(); ++i) {
-            parts.push_back(WideSegment(run[i], run[i + 1], width, window));
+            band(run[i], run[i + 1]);
             if (i > 0)
-                parts.push_back(Disk(run[i], width, window));
+                join(run[i]);
         }
     }
+}
+
+Region WideDashes(
+    const std::vector<POINT>& path, LONG width, std::span<const double> dashes, const RECT& window)
+{
+    std::vector<Region> parts;
+    ForEachWideDashPiece(
+        path, width, dashes, window,
+        [&](POINT a, POINT b) { parts.push_back(WideSegment(a, b, width, window)); },
+        [&](POINT p) { parts.push_back(Disk(p, width, window)); });
     return UnionOf(parts);
 }
 
@@ -463,7 +474,9 @@ bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window)
 bool PaintsStrokeDirectly(const Painter& dc)
 {
     const Pen& pen = dc.SelectedPen();
-    return !pen.IsNull() && !IsDashed(pen) && dc.State().rop2 == R2_COPYPEN && dc.Target()
+    // A wide pen of a user style paints its dashes alone, never its gaps.
+    const bool wideUserStyle = !pen.UserStyle().empty() && PenDeviceWidth(dc, pen) > 1;
+    return !pen.IsNull() && (!IsDashed(pen) || wideUserStyle) && dc.State().rop2 == R2_COPYPEN && dc.Target()
         && dc.SurfaceClip().Complexity() == SIMPLEREGION;
 }
 
@@ -479,8 +492,18 @@ bool PaintSolidStroke(
     const std::vector<POINT> path = PenPath(points, closed);
     // What StrokePolyline gives, painted piece by piece: where pieces overlap the same colour
     // lands twice.
+    PointF quad[4];
+    if (width > 1 && !dc.SelectedPen().UserStyle().empty()) {
+        ForEachWideDashPiece(
+            path, width, UserDashes(dc.SelectedPen(), width), window,
+            [&](POINT a, POINT b) {
+                if (WideQuad(a, b, width, quad))
+                    ScanPolygonF(quad, window, paint);
+            },
+            [&](POINT p) { ScanEllipse(DiskBox(p, width), window, paint); });
+        return true;
+    }
     if (width > 1) {
-        PointF quad[4];
         for (size_t i = 0; i + 1 < path.size(); ++i) {
             if (WideQuad(path[i], path[i + 1], width, quad))
                 ScanPolygonF(quad, window, paint);

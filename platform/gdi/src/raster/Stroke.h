@@ -44,8 +44,8 @@ StrokeRegions StrokePolyline(
 // when the clip is a rectangle, as StrokePolyline and PaintStroke would; false when they must.
 bool PaintThinSegment(const Painter& dc, POINT a, POINT b, const RECT& window);
 
-// Whether the DC's pen strokes straight onto the target: a solid pen painting over what is
-// there (R2_COPYPEN) through a rectangular clip.
+// Whether the DC's pen strokes straight onto the target: a solid pen, or a wide one of a user
+// style, painting over what is there (R2_COPYPEN) through a rectangular clip.
 bool PaintsStrokeDirectly(const Painter& dc);
 // Paints what StrokePolyline and PaintStroke would, without building the regions, when
 // PaintsStrokeDirectly; false otherwise.
