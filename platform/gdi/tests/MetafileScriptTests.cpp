@@ -205,7 +205,8 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         { "Cyrillic and Hebrew in one run", { u"Жא" }, { ANSI_CHARSET, RUSSIAN_CHARSET }, u"א" },
         { "Latin", { u"Größe" }, { ANSI_CHARSET }, u"" },
         // Kept in the order stored, as the wide text is drawn.
-        { "Arabic", { u"مرحبا" }, { ANSI_CHARSET, ARABIC_CHARSET }, u"" },
+        { "Hebrew and Arabic lines", { u"שלום", u"مرحبا" }, { ANSI_CHARSET, HEBREW_CHARSET, ARABIC_CHARSET },
+            u"" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
