@@ -12,6 +12,7 @@
 #include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 #include <tools/PictureCanvas.h>
 
 #include <dib/Dib.h>
@@ -89,6 +90,8 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
+    if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
+        return cli.Fail("cannot write " + operands[1] + ": " + unsynced);
     return leftOut.Said(cli, cli.Finish(0));
 }
 

@@ -15,6 +15,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/FileUpdateLock.h>
@@ -89,15 +90,16 @@ int Fail(const std::string& what, const std::string& path, DWORD error)
     return g_cli.Fail(what + " " + path + ": " + WhyNot(path, error));
 }
 
-// After a write the library answered with success: false, said as every writer says it, when
-// the new file is in place but its folder could not be synced (the library's last error).
+// After a write the library answered with success: false, said as every writer says it and in
+// the system's words, when the new file is in place but its folder could not be synced (the
+// library's last error).
 bool FolderSynced(const std::string& path)
 {
     const DWORD error = GetLastError();
     if (error == ERROR_SUCCESS)
         return true;
-    g_cli.Fail(
-        "cannot write " + path + ": written, but its folder could not be synced: " + WhyNot(path, error));
+    const std::string unsynced = tools::LastFolderSyncProblem();
+    g_cli.Fail("cannot write " + path + ": " + (unsynced.empty() ? WhyNot(path, error) : unsynced));
     return false;
 }
 
