@@ -248,6 +248,8 @@ std::string Unfindable(const std::string& word)
     return "no check would find it: text is checked as the word" + std::string(count > 1 ? "s " : " ") + read;
 }
 
+constexpr char kAlreadyKnown[] = "already known";
+
 // Why the library would not store a word, or no check find it, or empty when it would try.
 std::string Refusal(SpellLibrary& spell, const std::string& word, const std::string& oem)
 {
@@ -258,7 +260,7 @@ std::string Refusal(SpellLibrary& spell, const std::string& word, const std::str
     if (std::string unfindable = Unfindable(word); !unfindable.empty())
         return unfindable;
     if (spell.GoodWord(oem.c_str()))
-        return "already known";
+        return kAlreadyKnown;
     return {};
 }
 
@@ -296,7 +298,11 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
                 continue;
             }
             const DWORD error = GetLastError();
-            refusal = error == ERROR_SUCCESS ? "the dictionary is full" : WhyNot(path, error);
+            // Another process may have added the word meanwhile.
+            if (spell.GoodWord(oem.c_str()))
+                refusal = kAlreadyKnown;
+            else
+                refusal = error == ERROR_SUCCESS ? "the dictionary is full" : WhyNot(path, error);
         }
         g_cli.Fail("not added " + args[i] + ": " + refusal);
         ++failures;
