@@ -152,10 +152,12 @@ std::unique_ptr<DLibItem> ImportPicture(
         problem = WhyNotTaken(row, picture);
         return nullptr;
     }
-    // The raster item's readers are the kit's (its own for BMP): they keep a file's first picture
-    // and flatten its transparency as the kit does, but a GIF's transparent colour is the item's mask.
+    // The raster item's readers are the kit's (its own for BMP, which keeps a bitmap's alpha):
+    // they keep a file's first picture and flatten its transparency as the kit does, but a GIF's
+    // transparent colour is the item's mask.
     if (row.nTypeID == LIBTYPE_DIB) {
-        if (const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture))
+        const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture);
+        if (codec && codec->Format() != imagingkit::ImageFormat::Bmp)
             leftOut.Note(picture, codec->Format());
         leftOut.KeepTransparentColours();
     }

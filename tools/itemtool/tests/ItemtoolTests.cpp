@@ -321,6 +321,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "pages.tif" },
             { "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set",
                 "50%", "+channel", "alpha.tif" },
+            { "alpha.tif", "alpha.bmp" }, // 32 bits with an alpha mask, which the item keeps
             { "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" },
             { "-size", "8x6", "xc:green", "green.png" },
             { "-size", "8x6", "xc:green", "BMP2:core.bmp" }, // a core header, which the item's reader refuses
@@ -350,6 +351,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         { "alpha.tif", 3,
             "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
         { "clear.gif", 0, "" },
+        { "alpha.bmp", 0, "" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.picture);
