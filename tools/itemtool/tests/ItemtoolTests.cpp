@@ -210,6 +210,49 @@ double InkAspect(const testkit::Picture& picture)
 // An item keeps its picture's proportions: made from an enhanced metafile it exports a frame and
 // bounds of the picture's aspect, a vector item drawn at any size is not stretched, and a thin
 // rule keeps a thumbnail that shows it.
+// A vector item whose metafile meets a full disk (the file size limit, past the thumbnail) is
+// refused with the disk's reason: no item is made, and one already there stays byte for byte.
+TEST_F(ItemtoolTest, AVectorItemCutShortByAFullDiskIsRefused)
+{
+    const RECT frame { 0, 0, 10000, 10000 };
+    HDC recording = CreateEnhMetaFileA(nullptr, Path("big.emf").c_str(), &frame, nullptr);
+    ASSERT_TRUE(recording);
+    for (int i = 0; i < 20000; ++i) {
+        MoveToEx(recording, i % 377, i % 233, nullptr);
+        LineTo(recording, 377 - i % 377, 233 - i % 233);
+    }
+    DeleteEnhMetaFile(CloseEnhMetaFile(recording));
+    Import(1, "big.emf", "whole");
+    const uintmax_t whole = std::filesystem::file_size(m_folder / "whole");
+    ASSERT_GT(whole, uintmax_t { 200 } << 10); // the thumbnail, before the metafile, is some KB
+
+    // Half the item's size fits: the thumbnail goes, the metafile does not.
+    const std::string limited
+        = "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(whole / 2) + " \"$0\" \"$@\"";
+    Import(2, "pic.bmp", "raster");
+    const auto entries = [this] { return std::distance(std::filesystem::directory_iterator(m_folder), {}); };
+    for (const bool existing : { false, true }) {
+        SCOPED_TRACE(existing ? "over an item" : "a new item");
+        if (existing)
+            std::filesystem::copy_file(m_folder / "raster", m_folder / "item");
+        const auto before = entries();
+        const auto run = tooltest::RunProgram("/bin/sh",
+            { "sh", "-c", limited, std::string(TOOL_BIN_DIR) + "/itemtool", "import", "--type", "1",
+                "big.emf", "item" },
+            m_folder);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(
+            run.err.find(
+                "itemtool: cannot write item: the disk is full (no space left); nothing was replaced\n"),
+            std::string::npos)
+            << run.err;
+        EXPECT_EQ(
+            testkit::ReadWhole(m_folder / "item"), existing ? testkit::ReadWhole(m_folder / "raster") : "");
+        EXPECT_EQ(std::filesystem::exists(m_folder / "item"), existing);
+        EXPECT_EQ(entries(), before); // no temporary left beside it
+    }
+}
+
 TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
 {
     const RECT frame { 0, 0, 6000, 3000 }; // 60 x 30 mm
