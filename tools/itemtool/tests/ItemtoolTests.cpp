@@ -152,7 +152,7 @@ TEST_F(ItemtoolTest, AnItemOfAPhotographSizedPictureReadsBack)
     const Case kCases[] = {
         { uintmax_t { 512 } << 20,
             "itemtool: photo: larger than its 6000 x 4000 picture can need (185 MiB)\n" },
-        { itemSize - 1, "itemtool: photo is not a sound library item file\n" },
+        { itemSize - 1, "itemtool: photo is a damaged library item file\n" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.size);
@@ -306,7 +306,7 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
             "(it takes BMP, DIB, RLE, GIF, JPG, PCX, TGA, TIF files)" },
         { { "import", "--type", "1", "pic.bmp", "x" }, 1,
             "pic.bmp is no picture the Vector Image library takes (it takes WMF, EMF files)" },
-        { { "info", "pic.bmp" }, 1, "is not a sound library item file" },
+        { { "info", "pic.bmp" }, 1, "itemtool: pic.bmp is not a library item file\n" },
         { { "info", "missing" }, 1, "missing" },
         { { "draw", "pic.bmp", "x.png", "--size", "0x5" }, 2, "--size takes WxH" },
         { { "frobnicate" }, 2, "unknown command" },
