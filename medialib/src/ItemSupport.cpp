@@ -5,6 +5,7 @@
 #include <pravane/kernel/ByteOrder.h>
 
 #include <classlib/Archive.h>
+#include <classlib/Exceptions.h>
 
 #include <algorithm>
 
@@ -26,6 +27,13 @@ void WriteU32(CFile& file, uint32_t value)
     uint8_t bytes[4];
     kernel::StoreLE<uint32_t>(bytes, value);
     file.Write(bytes, sizeof bytes);
+}
+
+void ThrowWriteFailure()
+{
+    const DWORD error = GetLastError() != ERROR_SUCCESS ? GetLastError() : ERROR_WRITE_FAULT;
+    AfxThrowFileException(
+        CFileException::OsErrorToException(static_cast<LONG>(error)), static_cast<LONG>(error));
 }
 
 double SaneAspect(double aspect)

@@ -15,6 +15,21 @@ namespace zqlib {
 std::optional<uint32_t> ReadU32(CFile& file);
 void WriteU32(CFile& file, uint32_t value);
 
+// Throws the class library's file exception for the last error (a device error when none is
+// set), as a failed CFile::Write does.
+[[noreturn]] void ThrowWriteFailure();
+
+// Runs a write the class library's file does not check (one through the file's handle, or one
+// that gives up before writing) and throws as a failed CFile::Write would when it answers
+// failure, so that an item file cut short is never put in place.
+template <class Write>
+void WriteOrThrow(Write&& write)
+{
+    SetLastError(ERROR_SUCCESS);
+    if (!write())
+        ThrowWriteFailure();
+}
+
 // A stored aspect as the items keep it: a positive finite ratio, else 0 (unknown).
 double SaneAspect(double aspect);
 double AspectFromBytes(const uint8_t* bytes);

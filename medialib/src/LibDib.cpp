@@ -126,10 +126,7 @@ DDib* DLibDib::GetIcon(CSize size)
 void DLibDib::WriteContent(CFile& file)
 {
     zqlib::WriteU32(file, m_dib.m_hMask ? 1 : 0);
-    if (m_dib.m_hMask)
-        m_dib.WriteGif(file);
-    else
-        m_dib.WriteDib(file);
+    zqlib::WriteOrThrow([&] { return m_dib.m_hMask ? m_dib.WriteGif(file) : m_dib.WriteDib(file); });
 }
 
 void DLibDib::CopyContentFrom(DLibItem& item)

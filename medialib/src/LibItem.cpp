@@ -11,6 +11,7 @@
 
 #include <classlib/WinApp.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,16 @@ void TellWriteFailure(const char* path, const std::string& reason, DWORD error)
     SetLastError(error);
 }
 
+// Tells the user that the item is in place but may not survive a power cut, and leaves the
+// folder sync's error as the last error.
+void TellFolderNotSynced(const char* path, const kernel::FileReplace& replace)
+{
+    const CString text = CString("The library item ") + path
+        + " is written, but its folder could not be synced:\n" + std::strerror(replace.Errno());
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    SetLastError(replace.Win32Error());
+}
+
 // The system's words for a failed write of the class library's file.
 std::string WriteFailureReason(CException& e)
 {
@@ -96,10 +107,10 @@ void DLibItem::SaveIcon(CFile& file, DDib& icon)
     // Flags are 1, never a handle value: only whether the picture follows is stored.
     zqlib::WriteU32(file, icon.m_hImage ? 1 : 0);
     if (icon.m_hImage)
-        WriteDIB(&file, icon.m_hImage);
+        zqlib::WriteOrThrow([&] { return WriteDIB(&file, icon.m_hImage); });
     zqlib::WriteU32(file, icon.m_hMask ? 1 : 0);
     if (icon.m_hMask)
-        WriteDIB(&file, icon.m_hMask);
+        zqlib::WriteOrThrow([&] { return WriteDIB(&file, icon.m_hMask); });
 }
 
 int DLibItem::OpenIcon(CFile& file, DDib& icon)
@@ -146,6 +157,8 @@ int DLibItem::WriteItem(CSize iconSize, const char* path)
         TellWriteFailure(path, replace.Problem(), replace.Win32Error());
         return 0;
     }
+    if (replace.FailedStep() == kernel::ReplaceStep::SyncFolder)
+        TellFolderNotSynced(path, replace);
     return 1;
 }
 

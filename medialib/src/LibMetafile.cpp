@@ -114,7 +114,7 @@ void DLibMetafile::WriteContent(CFile& file)
     uint8_t aspect[8];
     zqlib::AspectToBytes(m_dAspect, aspect);
     file.Write(aspect, sizeof aspect);
-    m_mf.Write(file, DMF_KIND_ENHANCED, nullptr);
+    zqlib::WriteOrThrow([&] { return m_mf.Write(file, DMF_KIND_ENHANCED, nullptr); });
 }
 
 void DLibMetafile::CopyContentFrom(DLibItem& item)

@@ -7,10 +7,12 @@
 #include <testkit/UiLog.h>
 
 #include <pravane/kernel/ErrorWords.h>
+#include <pravane/kernel/FileReplace.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include <memory>
 
@@ -66,6 +68,16 @@ protected:
         auto item = std::make_unique<DLibMetafile>();
         EXPECT_TRUE(item->GetData(path.c_str()));
         return item;
+    }
+
+    // The folder's entries, sorted.
+    std::vector<std::string> FolderNames()
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(Posix()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
     }
 
     std::unique_ptr<DLibItem> ReadItemFile(const std::string& path)
@@ -238,14 +250,7 @@ TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
     std::unique_ptr<DLibDib> item = RasterItem(false);
     ASSERT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
     const Bytes before = testkit::ReadWhole<Bytes>(Posix("item"));
-    const auto names = [&] {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(Posix()))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    };
-    const std::vector<std::string> folder = names();
+    const std::vector<std::string> folder = FolderNames();
     for (const kernel::Fault fault : { kernel::Fault::FileOpen, kernel::Fault::FileWrite,
              kernel::Fault::FileSync, kernel::Fault::FileRename }) {
         SCOPED_TRACE(static_cast<int>(fault));
@@ -256,7 +261,7 @@ TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
         kernel::ClearFaults();
         EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
         EXPECT_EQ(testkit::ReadWhole<Bytes>(Posix("item")), before);
-        EXPECT_EQ(names(), folder);
+        EXPECT_EQ(FolderNames(), folder);
         const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].text.find("cannot be written"), std::string::npos);
@@ -266,6 +271,57 @@ TEST_F(ItemForms, FailedWriteKeepsTheOldItem)
         EXPECT_FALSE(reason.empty());
     }
     EXPECT_FALSE(item->WriteItem(CSize(64, 64), Windows("missing\\folder\\item").c_str()));
+}
+
+// Each write of an item file fails in turn, the metafile's and the pictures' (which go past the
+// class library's checks) among them: the old item stays, the user is told, and only the run
+// that no fault reaches puts the new item in place.
+TEST_F(ItemForms, AWriteFailingAtAnyPointKeepsTheOldItem)
+{
+    std::unique_ptr<DLibItem> items[] = { RasterItem(false), RasterItem(true), MetafileItem() };
+    for (const auto& item : items) {
+        SCOPED_TRACE(item->GetRuntimeClass()->m_lpszClassName);
+        std::ofstream(Posix("item"), std::ios::binary) << "old item";
+        const std::vector<std::string> folder = FolderNames();
+        int writes = 0;
+        for (int nth = 1; nth < 100; ++nth) {
+            testkit::ClearUiLog();
+            kernel::InjectFault(kernel::Fault::FileWrite, nth);
+            const int written = item->WriteItem(CSize(32, 32), Windows("item").c_str());
+            const bool reached = kernel::g_armedFaults == 0;
+            kernel::ClearFaults();
+            if (!reached) {
+                EXPECT_TRUE(written);
+                writes = nth - 1;
+                break;
+            }
+            SCOPED_TRACE(nth);
+            EXPECT_FALSE(written);
+            EXPECT_EQ(testkit::ReadWhole(Posix("item")), "old item");
+            EXPECT_EQ(testkit::UiLogOf(testkit::UiEventKind::MessageBox).size(), 1u);
+            EXPECT_EQ(FolderNames(), folder);
+        }
+        EXPECT_GT(writes, 3);
+        EXPECT_NE(ReadItemFile(Posix("item")), nullptr);
+    }
+}
+
+// A folder sync that fails once the new item is in place: the item is there and answered as
+// written, the user is told, and the sync's error stays for callers that give the system's words.
+TEST_F(ItemForms, AFailedFolderSyncIsToldWithTheItemInPlace)
+{
+    std::unique_ptr<DLibDib> item = RasterItem(false);
+    testkit::ClearUiLog();
+    kernel::InjectFault(kernel::Fault::FileSync, 2);
+    EXPECT_TRUE(item->WriteItem(CSize(32, 32), Windows("item").c_str()));
+    kernel::ClearFaults();
+    EXPECT_EQ(kernel::LastFolderSyncError(), EIO);
+    EXPECT_NE(ReadItemFile(Posix("item")), nullptr);
+    const auto boxes = testkit::UiLogOf(testkit::UiEventKind::MessageBox);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("is written, but its folder could not be synced:\nInput/output error"),
+        std::string::npos)
+        << boxes[0].text;
 }
 
 TEST_F(ItemForms, CopiesKeepContentAndAspect)

@@ -256,10 +256,14 @@ bool RefuseDamaged(const char* what, const char* file = __builtin_FILE(), int li
 
 // Adds the word to the dictionary's file, in its turn among every writer of the file: false
 // with the file as it was.
-bool AddTo(Dictionary& dict, const std::string& word, Durability durability)
+bool AddTo(Engine& engine, Dictionary& dict, const std::string& word, Durability durability)
 {
     const std::unique_ptr<kernel::FileUpdateLock> lock = LockForUpdate(dict);
     if (!lock)
+        return false;
+    // Another process may have added the word since the caller looked: it is good now, and
+    // adding it again would count it twice.
+    if (Lookup(engine, word))
         return false;
     // Another process may have made the file fuller since the caller looked.
     if (dict.Last() + NodesNeeded(dict, word) >= kNodeLimit)
@@ -309,7 +313,7 @@ int Add(std::string_view word, std::string_view fileName, bool bulk)
             continue;
         // Bulk adds fill a new dictionary from a list the caller still holds, word after word:
         // they skip the sync, which would cost a disk flush per word.
-        return AddTo(dict, upper, bulk ? Durability::Unsynced : Durability::Synced) ? 1 : 0;
+        return AddTo(engine, dict, upper, bulk ? Durability::Unsynced : Durability::Synced) ? 1 : 0;
     }
     return 0;
 }

@@ -61,4 +61,40 @@ TEST_F(SpellTest, ProcessesAddingAtOnceLoseNoWord)
         EXPECT_EQ(entry.path().filename(), "shared.dct") << "a temporary was left";
 }
 
+// Every process adds the same words: each word is added by one of them, which alone answers 1;
+// the others find it good, and the count of words stays that of the words stored.
+TEST_F(SpellTest, ProcessesAddingOneWordAddItOnce)
+{
+    constexpr int kSharedWords = 30;
+    const std::string path = Path("shared.dct");
+    MakeDictionary(path.c_str(), 500);
+    CloseDictionary();
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int added = 0;
+            if (OpenDictionary(path.c_str(), 0) == 1)
+                for (int i = 0; i < kSharedWords; ++i)
+                    added += AddWord(WordOf(0, i).c_str(), path.c_str(), 0);
+            CloseDictionary();
+            _exit(added);
+        }
+        children.push_back(child);
+    }
+    int added = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        added += WEXITSTATUS(status);
+    }
+    EXPECT_EQ(added, kSharedWords);
+    const TrieReport report = InspectDictionary(path);
+    EXPECT_EQ(report.error, "");
+    EXPECT_EQ(report.words.size(), size_t { kSharedWords + 1 }); // and "A"
+    EXPECT_EQ(report.wordCount, static_cast<int32_t>(report.words.size()));
+}
+
 } // namespace

@@ -281,6 +281,15 @@ std::vector<std::string> ListTree(IStorage* root)
     return lines;
 }
 
+bool WalkTree(IStorage* root, std::string& problem)
+{
+    const kernel::FirstCorruption damage;
+    ListTree(root);
+    if (damage.What())
+        problem = damage.What();
+    return !damage.What();
+}
+
 bool CopyStreamAt(IStorage* root, const std::string& path, std::FILE* out, std::string& problem)
 {
     const std::vector<std::string> parts = Split(FromVisible(path));
@@ -384,6 +393,11 @@ bool PackStream(
     ClearErrors();
     if (const HRESULT hr = root->Commit(STGC_DEFAULT); FAILED(hr)) {
         problem = CannotWrite(output, hr);
+        return false;
+    }
+    // The storage answers a file in place as committed, whether or not its folder was synced.
+    if (std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty()) {
+        problem = "cannot write " + output + ": " + unsynced;
         return false;
     }
     return true;

@@ -36,20 +36,28 @@ int WriteOutput(tools::CommandLine& cli, const std::string& path, std::span<cons
     return cli.Finish(0);
 }
 
-// The root of the compound file the block document `path` holds.
-ole::ComPtr<IStorage> DocumentObjectRoot(tools::CommandLine& cli, const std::string& path, int& status)
+// The object the block document `path` holds, with the root of its compound file as the
+// compound-file reader opens it; nothing, with `status` set, when it holds none or a damaged one.
+struct DocumentObject {
+    embedtool::StoredObject stored;
+    ole::ComPtr<IStorage> root;
+};
+std::optional<DocumentObject> OpenDocumentObject(
+    tools::CommandLine& cli, const std::string& path, int& status)
 {
     std::string problem;
-    const std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
+    std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
     const ole::ComPtr<ILockBytes> bytes = object ? embedtool::LockBytesOf(object->file) : nullptr;
     if (!bytes) {
         status = cli.Fail(object ? "not enough memory" : problem);
-        return nullptr;
+        return std::nullopt;
     }
     ole::ComPtr<IStorage> root = embedtool::OpenCompoundFile(bytes.Get(), problem);
-    if (!root)
+    if (!root) {
         status = cli.Fail(path + ": " + problem);
-    return root;
+        return std::nullopt;
+    }
+    return DocumentObject { std::move(*object), std::move(root) };
 }
 
 int New(tools::CommandLine& cli, int argc, char** argv)
@@ -86,13 +94,17 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     return cli.Finish(0);
 }
 
+// The object's compound file as stored, once it reads as `list` reads it: a damaged one is
+// refused, not copied out.
 int Extract(tools::CommandLine& cli, const std::string& path, const std::string& out)
 {
-    std::string problem;
-    const std::optional<embedtool::StoredObject> object = embedtool::ReadObjectDocument(path, problem);
+    int status = 0;
+    const std::optional<DocumentObject> object = OpenDocumentObject(cli, path, status);
     if (!object)
-        return cli.Fail(problem);
-    return WriteOutput(cli, out, object->file);
+        return status;
+    if (std::string problem; !embedtool::WalkTree(object->root.Get(), problem))
+        return cli.Fail(path + ": " + problem);
+    return WriteOutput(cli, out, object->stored.file);
 }
 
 } // namespace
@@ -112,11 +124,11 @@ int main(int argc, char** argv)
     }
     if ((command == "list" && argc == 3) || (command == "cat" && argc == 4)) {
         int status = 0;
-        const ole::ComPtr<IStorage> root = DocumentObjectRoot(cli, argv[2], status);
-        if (!root)
+        const std::optional<DocumentObject> object = OpenDocumentObject(cli, argv[2], status);
+        if (!object)
             return status;
-        return argc == 3 ? embedtool::ListCommand(cli, root.Get())
-                         : embedtool::CatCommand(cli, root.Get(), argv[2], argv[3]);
+        return argc == 3 ? embedtool::ListCommand(cli, object->root.Get())
+                         : embedtool::CatCommand(cli, object->root.Get(), argv[2], argv[3]);
     }
     return cli.WrongUsage(command.empty() ? "" : "wrong command or arguments: " + command);
 }

@@ -5,6 +5,7 @@
 #include "ToolPictures.h"
 
 #include <jvimage32/ImageFiles.h>
+#include <tools/FileReplacement.h>
 
 #include <pravane/gdi/PackedDib.h>
 #include <pravane/kernel/ByteWriter.h>
@@ -63,14 +64,14 @@ std::string WriteScannedPage(HGLOBAL dib, const std::string& path)
     if (!packed || !IsScannerForm(packed->info)) {
         if (const int code = WriteBMP(dib, const_cast<char*>(path.c_str()), 0, 0, 0))
             return tools::PictureCodeText(code);
-        return {};
+        return tools::LastFolderSyncProblem();
     }
     const size_t packedSize = packed->info.bitsOffset + packed->bits.size();
     static_assert(gdi::kMaxDibPixels * 4 < std::numeric_limits<uint32_t>::max() - kFileHeaderSize);
     kernel::FileReplace replace(kernel::ResolvePath(path));
     if (replace.IsReady() && replace.Write(FileHeader(packed->info.bitsOffset, packedSize))
         && replace.Write({ lock.As<const uint8_t>(), packedSize }) && replace.Commit())
-        return {};
+        return tools::LastFolderSyncProblem();
     return replace.Problem();
 }
 

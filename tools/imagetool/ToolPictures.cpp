@@ -5,6 +5,7 @@
 #include <jvimage32/ImageFiles.h>
 #include <jvimage32/ImageOps.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 #include <tools/PictureInput.h>
 #include <tools/PictureReading.h>
 
@@ -170,6 +171,9 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
         return cli.Fail("cannot write " + path + ": "
             + (error != ERROR_SUCCESS ? tools::FileErrorReason(path, error) : tools::PictureCodeText(code)));
     }
+    // The kit answers a picture in place as written, whether or not its folder was synced.
+    if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
+        return cli.Fail("cannot write " + path + ": " + unsynced);
     if (options && codec->Format() == ImageFormat::Tiff)
         NoteTiffRule(cli, path, *options);
     // As for GIF, the writer's documented rule; said as it happens, since PCX files can hold 24 bits.

@@ -3,7 +3,9 @@
 
 #include <dib/BmpFile.h>
 #include <dib/Dib.h>
+#include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/ByteReader.h>
+#include <pravane/kernel/Corruption.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 #include <tools/PictureInput.h>
@@ -111,6 +113,19 @@ std::string WhyNotAnItemInput(const std::string& path)
     return picture ? tools::WhyNotAPictureFrom(path, *picture) : why;
 }
 
+// Why an item file the library did not read was refused: a file without the item's magic is
+// none; one with it is a damaged item (cut short, or a part that does not read), with the first
+// damage its readers reported.
+std::string WhyNotAnItem(CFile& file, const std::string& path, const kernel::FirstCorruption& damage)
+{
+    file.Seek(0, CFile::begin);
+    uint8_t magic[4] = {};
+    if (file.Read(magic, sizeof magic) != sizeof magic || kernel::LoadLE<uint32_t>(magic) != LIBITEM_MAGIC)
+        return path + " is not a library item file";
+    return path + " is a damaged library item file"
+        + (damage.What() ? std::string(" (") + damage.What() + ")" : "");
+}
+
 } // namespace
 
 std::unique_ptr<ItemFile> ReadItemFile(const std::string& path, std::string& problem)
@@ -125,9 +140,10 @@ std::unique_ptr<ItemFile> ReadItemFile(const std::string& path, std::string& pro
         return nullptr;
     }
     auto read = std::make_unique<ItemFile>();
+    const kernel::FirstCorruption damage;
     read->item.reset(DLibItem::ReadItem(file));
     if (!read->item) {
-        problem = path + " is not a sound library item file";
+        problem = WhyNotAnItem(file, path, damage);
         return nullptr;
     }
     file.Seek(4, CFile::begin);
@@ -152,10 +168,12 @@ std::unique_ptr<DLibItem> ImportPicture(
         problem = WhyNotTaken(row, picture);
         return nullptr;
     }
-    // The raster item's readers are the kit's (its own for BMP): they keep a file's first picture
-    // and flatten its transparency as the kit does, but a GIF's transparent colour is the item's mask.
+    // The raster item's readers are the kit's (its own for BMP, which keeps a bitmap's alpha):
+    // they keep a file's first picture and flatten its transparency as the kit does, but a GIF's
+    // transparent colour is the item's mask.
     if (row.nTypeID == LIBTYPE_DIB) {
-        if (const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture))
+        const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture);
+        if (codec && codec->Format() != imagingkit::ImageFormat::Bmp)
             leftOut.Note(picture, codec->Format());
         leftOut.KeepTransparentColours();
     }

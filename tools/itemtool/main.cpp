@@ -12,6 +12,7 @@
 #include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 #include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 
@@ -92,6 +93,8 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
+    if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
+        return cli.Fail("cannot write " + operands[1] + ": " + unsynced);
     int status = cli.Finish(0);
     // A vector item holds a Windows metafile: what that form could not carry of an enhanced one.
     if (row.nTypeID == LIBTYPE_METAFILE)

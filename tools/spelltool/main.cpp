@@ -15,6 +15,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/FileUpdateLock.h>
@@ -89,15 +90,16 @@ int Fail(const std::string& what, const std::string& path, DWORD error)
     return g_cli.Fail(what + " " + path + ": " + WhyNot(path, error));
 }
 
-// After a write the library answered with success: false, said as every writer says it, when
-// the new file is in place but its folder could not be synced (the library's last error).
+// After a write the library answered with success: false, said as every writer says it and in
+// the system's words, when the new file is in place but its folder could not be synced (the
+// library's last error).
 bool FolderSynced(const std::string& path)
 {
     const DWORD error = GetLastError();
     if (error == ERROR_SUCCESS)
         return true;
-    g_cli.Fail(
-        "cannot write " + path + ": written, but its folder could not be synced: " + WhyNot(path, error));
+    const std::string unsynced = tools::LastFolderSyncProblem();
+    g_cli.Fail("cannot write " + path + ": " + (unsynced.empty() ? WhyNot(path, error) : unsynced));
     return false;
 }
 
@@ -246,6 +248,8 @@ std::string Unfindable(const std::string& word)
     return "no check would find it: text is checked as the word" + std::string(count > 1 ? "s " : " ") + read;
 }
 
+constexpr char kAlreadyKnown[] = "already known";
+
 // Why the library would not store a word, or no check find it, or empty when it would try.
 std::string Refusal(SpellLibrary& spell, const std::string& word, const std::string& oem)
 {
@@ -256,7 +260,7 @@ std::string Refusal(SpellLibrary& spell, const std::string& word, const std::str
     if (std::string unfindable = Unfindable(word); !unfindable.empty())
         return unfindable;
     if (spell.GoodWord(oem.c_str()))
-        return "already known";
+        return kAlreadyKnown;
     return {};
 }
 
@@ -294,7 +298,11 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
                 continue;
             }
             const DWORD error = GetLastError();
-            refusal = error == ERROR_SUCCESS ? "the dictionary is full" : WhyNot(path, error);
+            // Another process may have added the word meanwhile.
+            if (spell.GoodWord(oem.c_str()))
+                refusal = kAlreadyKnown;
+            else
+                refusal = error == ERROR_SUCCESS ? "the dictionary is full" : WhyNot(path, error);
         }
         g_cli.Fail("not added " + args[i] + ": " + refusal);
         ++failures;

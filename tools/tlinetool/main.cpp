@@ -19,6 +19,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstring>
 #include <memory>
@@ -121,6 +122,21 @@ void SetEffect(DTLine& line, int effect, int p1, int p2)
     ColorForSheet(line);
 }
 
+// Whether `out` ends in ".png" (in any case): the pictures are PNG files, and a name that says
+// another form would hold bytes of the wrong one.
+bool NamesPng(std::string_view out)
+{
+    constexpr std::string_view kPng = ".png";
+    return out.size() >= kPng.size()
+        && std::equal(kPng.begin(), kPng.end(), out.end() - kPng.size(),
+            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+}
+
+int RefuseNotPng(tools::CommandLine& cli, const std::string& out)
+{
+    return cli.WrongUsage(out + ": the picture is written as .png");
+}
+
 // Writes the picture to `out`; the tool's status.
 int WritePng(tools::CommandLine& cli, const tools::PictureCanvas& canvas, const std::string& out)
 {
@@ -163,6 +179,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (out.empty() || text.empty())
         return cli.WrongUsage("render needs --text and an output file");
+    if (!NamesPng(out))
+        return RefuseNotPng(cli, out);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return cli.WrongUsage("the size must be 1 to " + std::to_string(kMaxSide) + " pixels each way");
     if (effect < 0 || effect > 99)
@@ -319,11 +337,11 @@ int main(int argc, char** argv)
     if (command == "presets" && argc == 2)
         return Presets(cli);
     if (command == "sheet" && argc == 4 && std::string(argv[2]) == "--presets")
-        return PresetSheet(cli, argv[3]);
+        return NamesPng(argv[3]) ? PresetSheet(cli, argv[3]) : RefuseNotPng(cli, argv[3]);
     if (command == "render")
         return Render(cli, argc, argv);
     if (command == "sheet" && argc == 3)
-        return Sheet(cli, argv[2]);
+        return NamesPng(argv[2]) ? Sheet(cli, argv[2]) : RefuseNotPng(cli, argv[2]);
     if (command == "dump" && argc == 3)
         return Dump(cli, argv[2]);
     return cli.WrongUsage("unknown command or wrong operands: " + command);

@@ -56,8 +56,9 @@ public:
     static void SaveIcon(CFile& file, DDib& icon);
     static int OpenIcon(CFile& file, DDib& icon);
 
-    // Writes the whole item file in one replacement: non-zero when it is in place; else the
-    // user is told why and a file already at `path` stays as it was.
+    // Writes the whole item file in one replacement: non-zero when it is in place (the user is
+    // told when its folder could not be synced, the sync's error left as the last error); else
+    // the user is told why and a file already at `path` stays as it was.
     int WriteItem(CSize iconSize, const char* path);
     // Reads an item file at the file's position: the magic checked, the thumbnail skipped, the
     // type id and the content read. Null for what is not a sound item file.

@@ -20,6 +20,8 @@ namespace kernel {
 
 namespace {
 
+thread_local int t_lastFolderSyncError = 0;
+
 const char* StepText(ReplaceStep step)
 {
     switch (step) {
@@ -165,6 +167,7 @@ const std::string& FileReplace::TemporaryPath()
 
 bool FileReplace::Commit()
 {
+    t_lastFolderSyncError = 0;
     if (!IsReady())
         return false;
     if (m_options.durability == Durability::Synced) {
@@ -220,7 +223,7 @@ void FileReplace::SyncFolder()
 {
     if (const int error = InjectedError(Fault::FileSync)) {
         m_step = ReplaceStep::SyncFolder;
-        m_errno = error;
+        m_errno = t_lastFolderSyncError = error;
         return;
     }
     const int folder = open(m_folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -229,9 +232,14 @@ void FileReplace::SyncFolder()
         return;
     }
     m_step = ReplaceStep::SyncFolder;
-    m_errno = errno;
+    m_errno = t_lastFolderSyncError = errno;
     if (folder >= 0)
         close(folder);
+}
+
+int LastFolderSyncError()
+{
+    return t_lastFolderSyncError;
 }
 
 DWORD FileReplace::Win32Error() const

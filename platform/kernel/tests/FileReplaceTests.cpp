@@ -210,7 +210,8 @@ TEST_F(FileReplaceTest, AnOpenFolderKeepsModesFollowsLinksAndTellsAFailedSync)
     EXPECT_EQ(replace.Errno(), ENOENT);
 }
 
-// The folder's sync comes after the rename: the new file stays, and the failure is told.
+// The folder's sync comes after the rename: the new file stays, and the failure is told, also
+// to callers of a component that answers the replacement as done; the next commit forgets it.
 TEST_F(FileReplaceTest, AFailedFolderSyncKeepsTheNewFile)
 {
     kernel::ScopedFaults faults;
@@ -219,8 +220,14 @@ TEST_F(FileReplaceTest, AFailedFolderSyncKeepsTheNewFile)
     ASSERT_TRUE(replace.Write(std::string_view("new")));
     EXPECT_TRUE(replace.Commit());
     EXPECT_EQ(replace.FailedStep(), ReplaceStep::SyncFolder);
+    EXPECT_EQ(kernel::LastFolderSyncError(), EIO);
     EXPECT_EQ(ReadText("out/target.txt"), "new");
     EXPECT_EQ(Entries(), std::vector<std::string> { "target.txt" });
+
+    kernel::FileReplace again(m_target);
+    ASSERT_TRUE(again.Write(std::string_view("again")));
+    EXPECT_TRUE(again.Commit());
+    EXPECT_EQ(kernel::LastFolderSyncError(), 0);
 }
 
 TEST_F(FileReplaceTest, KeepingTheTargetRefusesATakenName)

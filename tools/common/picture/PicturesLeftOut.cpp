@@ -6,9 +6,10 @@ namespace tools {
 void PicturesLeftOut::Note(const std::string& path, imagingkit::ImageFormat format)
 {
     using imagingkit::ImageFormat;
-    // Only GIF and TIFF files hold more than one picture, and they, PNG and TARGA transparency.
+    // Only GIF and TIFF files hold more than one picture, and they, PNG, TARGA and BMP
+    // transparency.
     if (format != ImageFormat::Gif && format != ImageFormat::Tiff && format != ImageFormat::Png
-        && format != ImageFormat::Targa)
+        && format != ImageFormat::Targa && format != ImageFormat::Bmp)
         return;
     const imagingkit::ImageInformation info = DescribePicture(path);
     if (info.frames > 1) {
@@ -22,6 +23,8 @@ void PicturesLeftOut::Note(const std::string& path, imagingkit::ImageFormat form
             { path, Kind::TransparentColour, "index " + std::to_string(info.transparentIndex) });
     else if (!info.flattenedTransparency.empty())
         m_lines.push_back({ path, Kind::Transparency, info.flattenedTransparency });
+    else if (!info.droppedTransparency.empty())
+        m_lines.push_back({ path, Kind::DroppedTransparency, info.droppedTransparency });
 }
 
 void PicturesLeftOut::KeepTransparentColours()
@@ -50,6 +53,10 @@ int PicturesLeftOut::Said(const CommandLine& cli, int status, Outcome outcome) c
         case Kind::Transparency:
             cli.Fail(
                 line.path + ": its transparency (" + line.what + ") is not kept: it is flattened on white");
+            break;
+        case Kind::DroppedTransparency:
+            cli.Fail(line.path + ": its transparency (" + line.what
+                + ") is not kept: every pixel shows its colour as if opaque");
             break;
         }
         said = true;

@@ -49,6 +49,17 @@ std::string WhyNotReplaceable(const std::string& destination)
     return RefusalReason(target.refused, target.error);
 }
 
+std::string FolderNotSynced(int error)
+{
+    return "written, but its folder could not be synced: " + Reason(error);
+}
+
+std::string LastFolderSyncProblem()
+{
+    const int error = kernel::LastFolderSyncError();
+    return error ? FolderNotSynced(error) : std::string();
+}
+
 FileReplacement::FileReplacement(std::string destination, std::string_view toolName)
     : m_destination(std::move(destination))
 {
@@ -117,7 +128,7 @@ bool FileReplacement::Commit()
     case kernel::ReplaceStep::Sync:
         return Fail("cannot sync the new contents: " + reason);
     case kernel::ReplaceStep::SyncFolder:
-        return Fail("written, but its folder could not be synced: " + reason);
+        return Fail(FolderNotSynced(m_replace->Errno()));
     default:
         return committed || Fail(RefusalReason(m_replace->FailedStep(), m_replace->Errno()));
     }

@@ -38,6 +38,7 @@ const Writer kWriters[] = {
     { "formtool", { "copy", "form.form", "out.form" }, "out.form" },
     { "formtool", { "html", "form.form", "out.html" }, "out.html" },
     { "itemtool", { "import", "--type", "2", "pixel.bmp", "out.item" }, "out.item" },
+    { "itemtool", { "import", "--type", "1", "chart.emf", "out.item" }, "out.item" },
     { "itemtool", { "export", "pixel.item", "out.bmp" }, "out.bmp" },
     { "itemtool", { "draw", "pixel.item", "out.png" }, "out.png" },
     { "imagetool", { "convert", "pixel.bmp", "out.png" }, "out.png" },
@@ -92,6 +93,7 @@ protected:
             { "querytool", "sample", "catalog.qdoc" },
             { "formtool", "sample", "form.form" },
             { "itemtool", "import", "--type", "2", "pixel.bmp", "pixel.item" },
+            { "charttool", "render", "--size", "40x30", "chart.emf" },
             { "embedtool", "new", "--note", "text", "note.doc" },
             { "spelltool", "add", "user.dct", "cats" },
         };
@@ -159,6 +161,35 @@ TEST_F(WriterFailureTest, KeepsTheOldFileAndSaysWhy)
             EXPECT_EQ(w.outExists ? ReadWhole(out) : std::string(), old);
             EXPECT_EQ(Entries(), before);
         }
+    }
+}
+
+// The folder's sync after the rename fails (strace fails the syncs of the folder alone): the new
+// file is in place, and every writer says so alike, in the system's words, with status 1.
+TEST_F(WriterFailureTest, EveryWriterReportsAFailedFolderSyncAlike)
+{
+    if (RunProgram("/bin/sh", { "sh", "-c", "strace -f -o /dev/null true" }, m_folder).status != 0)
+        GTEST_SKIP() << "strace cannot run here";
+    const std::string script = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o "
+                               "/dev/null -P "
+        + fs::canonical(m_folder).string()
+        + " -e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"";
+    for (const Writer& w : kWriters) {
+        if (!w.outExists) // a writer of a folder, which it makes below this one
+            continue;
+        SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
+        const std::string old = WriteOld(w);
+        std::vector<std::string> argv { "sh", "-c", script, std::string(TOOL_BIN_DIR) + "/" + w.tool };
+        argv.insert(argv.end(), w.args.begin(), w.args.end());
+        const std::string said = RunProgram("/bin/sh", argv, m_folder).out;
+        const size_t status = said.rfind("status ");
+        ASSERT_NE(status, std::string::npos) << said;
+        EXPECT_EQ(said.substr(status), "status 1\n") << said;
+        EXPECT_TRUE(NamesItsOutput(w, said)) << said;
+        EXPECT_NE(
+            said.find("written, but its folder could not be synced: Input/output error"), std::string::npos)
+            << said;
+        EXPECT_NE(ReadWhole(m_folder / w.out), old);
     }
 }
 

@@ -8,9 +8,11 @@
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <testkit/CommandOutput.h>
+#include <testkit/FileBytes.h>
 #include <testkit/FileMark.h>
 #include <testkit/Pictures.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -414,6 +416,33 @@ TEST_F(EmbedToolTest, DamagedCompoundFilesSayWhatIsWrong)
         const ToolRun run = Run({ "list", "damaged.cfb" });
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.err, std::string("embedtool: damaged.cfb: ") + c.says + "\n");
+    }
+}
+
+// A document whose object block states a few bytes fewer than its compound file holds gives a
+// compound file cut short: extract refuses it as list does, in the reader's words, and writes
+// nothing.
+TEST_F(EmbedToolTest, ExtractRefusesAnObjectCutShortAsListDoes)
+{
+    ASSERT_EQ(Run({ "new", "--note", "text", "note.doc" }).status, 0);
+    const Bytes doc = testkit::ReadWhole<Bytes>(m_folder / "note.doc");
+    const Bytes id = AsBytes("OLED");
+    const size_t sizeAt
+        = static_cast<size_t>(std::search(doc.begin(), doc.end(), id.begin(), id.end()) - doc.begin()) + 4;
+    ASSERT_LT(sizeAt, doc.size());
+    const uint32_t size = kernel::LoadLE<uint32_t>(doc.data() + sizeAt);
+    for (uint32_t cut = 2; cut <= 8; ++cut) {
+        SCOPED_TRACE(cut);
+        Bytes damaged = doc;
+        testkit::PatchLE<uint32_t>(damaged, sizeAt, size - cut);
+        WriteFile("short.doc", damaged);
+        const ToolRun listed = Run({ "list", "short.doc" });
+        EXPECT_EQ(listed.status, 1);
+        EXPECT_NE(listed.err.find("embedtool: short.doc: compound file"), std::string::npos) << listed.err;
+        const ToolRun extracted = Run({ "extract", "short.doc", "out.cfb" });
+        EXPECT_EQ(extracted.status, 1);
+        EXPECT_EQ(extracted.err, listed.err);
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
     }
 }
 

@@ -219,16 +219,19 @@ TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
 }
 
 // Transparency that what is written does not keep is named, status 3, the file written as before:
-// a GIF's transparent colour anywhere but convert into a GIF, and the alpha and transparent
-// colours of PNG and TARGA files, which are flattened on white. A picture only counted loses
-// nothing; info gives a palette PNG's clear index as it gives a GIF's.
+// a GIF's transparent colour anywhere but convert into a GIF, the alpha and transparent colours
+// of PNG and TARGA files, which are flattened on white, and a bitmap's alpha mask, which is left
+// out. A picture only counted loses nothing; info gives a palette PNG's clear index as it gives a
+// GIF's.
 TEST_F(OutsidePictures, TransparencyNotKeptIsNamed)
 {
     Make({ "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" });
     Make({ "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set", "50%",
         "+channel", "PNG32:alpha.png" });
     Make({ "alpha.png", "alpha.tga" });
+    Make({ "alpha.png", "alpha.bmp" }); // 32 bits with an alpha mask
     Make({ "-size", "8x6", "xc:green", "opaque.png" });
+    Make({ "opaque.png", "-define", "bmp:format=bmp4", "opaque.bmp" });
     const auto pillow = RunProgram("/usr/bin/python3",
         { "python3", "-c",
             "from PIL import Image\n"
@@ -268,8 +271,12 @@ TEST_F(OutsidePictures, TransparencyNotKeptIsNamed)
             "palette.png: its transparency (a transparent colour, index 3" + flattened },
         { { "op", "stretch", "4", "3", "key.png", "out.png" },
             "key.png: its transparency (a transparent colour (tRNS)" + flattened },
+        { { "convert", "alpha.bmp", "out.png" },
+            "alpha.bmp: its transparency (an alpha channel) is not kept: every pixel shows its colour as "
+            "if opaque\n" },
         { { "op", "histogram", "clear.gif" }, "" },
         { { "convert", "opaque.png", "out.bmp" }, "" },
+        { { "convert", "opaque.bmp", "out.png" }, "" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args[0] + " " + c.args[c.args.size() - 2]);

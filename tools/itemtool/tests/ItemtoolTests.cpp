@@ -152,7 +152,7 @@ TEST_F(ItemtoolTest, AnItemOfAPhotographSizedPictureReadsBack)
     const Case kCases[] = {
         { uintmax_t { 512 } << 20,
             "itemtool: photo: larger than its 6000 x 4000 picture can need (185 MiB)\n" },
-        { itemSize - 1, "itemtool: photo is not a sound library item file\n" },
+        { itemSize - 1, "itemtool: photo is a damaged library item file\n" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.size);
@@ -210,6 +210,49 @@ double InkAspect(const testkit::Picture& picture)
 // An item keeps its picture's proportions: made from an enhanced metafile it exports a frame and
 // bounds of the picture's aspect, a vector item drawn at any size is not stretched, and a thin
 // rule keeps a thumbnail that shows it.
+// A vector item whose metafile meets a full disk (the file size limit, past the thumbnail) is
+// refused with the disk's reason: no item is made, and one already there stays byte for byte.
+TEST_F(ItemtoolTest, AVectorItemCutShortByAFullDiskIsRefused)
+{
+    const RECT frame { 0, 0, 10000, 10000 };
+    HDC recording = CreateEnhMetaFileA(nullptr, Path("big.emf").c_str(), &frame, nullptr);
+    ASSERT_TRUE(recording);
+    for (int i = 0; i < 20000; ++i) {
+        MoveToEx(recording, i % 377, i % 233, nullptr);
+        LineTo(recording, 377 - i % 377, 233 - i % 233);
+    }
+    DeleteEnhMetaFile(CloseEnhMetaFile(recording));
+    Import(1, "big.emf", "whole");
+    const uintmax_t whole = std::filesystem::file_size(m_folder / "whole");
+    ASSERT_GT(whole, uintmax_t { 200 } << 10); // the thumbnail, before the metafile, is some KB
+
+    // Half the item's size fits: the thumbnail goes, the metafile does not.
+    const std::string limited
+        = "trap '' XFSZ; exec prlimit --fsize=" + std::to_string(whole / 2) + " \"$0\" \"$@\"";
+    Import(2, "pic.bmp", "raster");
+    const auto entries = [this] { return std::distance(std::filesystem::directory_iterator(m_folder), {}); };
+    for (const bool existing : { false, true }) {
+        SCOPED_TRACE(existing ? "over an item" : "a new item");
+        if (existing)
+            std::filesystem::copy_file(m_folder / "raster", m_folder / "item");
+        const auto before = entries();
+        const auto run = tooltest::RunProgram("/bin/sh",
+            { "sh", "-c", limited, std::string(TOOL_BIN_DIR) + "/itemtool", "import", "--type", "1",
+                "big.emf", "item" },
+            m_folder);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(
+            run.err.find(
+                "itemtool: cannot write item: the disk is full (no space left); nothing was replaced\n"),
+            std::string::npos)
+            << run.err;
+        EXPECT_EQ(
+            testkit::ReadWhole(m_folder / "item"), existing ? testkit::ReadWhole(m_folder / "raster") : "");
+        EXPECT_EQ(std::filesystem::exists(m_folder / "item"), existing);
+        EXPECT_EQ(entries(), before); // no temporary left beside it
+    }
+}
+
 TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
 {
     const RECT frame { 0, 0, 6000, 3000 }; // 60 x 30 mm
@@ -263,7 +306,7 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
             "(it takes BMP, DIB, RLE, GIF, JPG, PCX, TGA, TIF files)" },
         { { "import", "--type", "1", "pic.bmp", "x" }, 1,
             "pic.bmp is no picture the Vector Image library takes (it takes WMF, EMF files)" },
-        { { "info", "pic.bmp" }, 1, "is not a sound library item file" },
+        { { "info", "pic.bmp" }, 1, "itemtool: pic.bmp is not a library item file\n" },
         { { "info", "missing" }, 1, "missing" },
         { { "draw", "pic.bmp", "x.png", "--size", "0x5" }, 2, "--size takes WxH" },
         { { "frobnicate" }, 2, "unknown command" },
@@ -321,6 +364,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "pages.tif" },
             { "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set",
                 "50%", "+channel", "alpha.tif" },
+            { "alpha.tif", "alpha.bmp" }, // 32 bits with an alpha mask, which the item keeps
             { "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" },
             { "-size", "8x6", "xc:green", "green.png" },
             { "-size", "8x6", "xc:green", "BMP2:core.bmp" }, // a core header, which the item's reader refuses
@@ -350,6 +394,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         { "alpha.tif", 3,
             "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
         { "clear.gif", 0, "" },
+        { "alpha.bmp", 0, "" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.picture);

@@ -8,7 +8,6 @@
 
 #include <sys/resource.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +63,7 @@ TEST_F(MftoolTest, AFailedWriteSaysWhy)
     setrlimit(RLIMIT_FSIZE, &was);
     signal(SIGXFSZ, previous);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, std::string("mftool: cannot write s.emf: ") + std::strerror(EFBIG) + "\n");
+    EXPECT_EQ(run.err, "mftool: cannot write s.emf: the disk is full (no space left)\n");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "s.emf"));
 }
 

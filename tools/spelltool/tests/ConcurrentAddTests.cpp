@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -33,6 +34,15 @@ protected:
         return words;
     }
 
+    int AddedLines(const std::string& name) const
+    {
+        std::istringstream lines(Text(name));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.rfind("added ", 0) == 0 ? 1 : 0;
+        return count;
+    }
+
     // The words the round's dump listed.
     WordSet Dictionary() const
     {
@@ -44,8 +54,8 @@ protected:
     }
 };
 
-// Rounds alike in their words: both add the same word (the second finds it known, and if it
-// made the file it must not remove it), or each its own (both make the file at once).
+// Rounds alike in their words: both add the same word (the second finds it known, says so and,
+// if it made the file, must not remove it), or each its own (both make the file at once).
 TEST_F(ConcurrentAdds, NoAcknowledgedWordIsLost)
 {
     const std::pair<const char*, const char*> kWords[] = { { "cats", "cats" }, { "cats", "dogs" } };
@@ -66,6 +76,13 @@ TEST_F(ConcurrentAdds, NoAcknowledgedWordIsLost)
                                             << Text("1.err") << Text("2.err");
         for (const char* err : { "1.err", "2.err" })
             ASSERT_EQ(Text(err).find("full"), std::string::npos) << Text(err);
+        if (std::string_view(first) == second) {
+            // Only the process that added the word says so; the other finds it known.
+            ASSERT_EQ(AddedLines("1.out") + AddedLines("2.out"), 1) << Text("1.out") << Text("2.out");
+            ASSERT_NE(
+                (Text("1.err") + Text("2.err")).find("not added cats: already known"), std::string::npos)
+                << Text("1.err") << Text("2.err");
+        }
     }
 }
 

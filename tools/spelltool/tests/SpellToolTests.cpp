@@ -245,7 +245,7 @@ TEST_F(SpellTool, OptimizeProgressRunsForwardToItsEnd)
 
 // The new file is in place but its folder could not be synced (strace fails the syncs of the
 // folder alone): the change may not survive a power cut, and the tool says so as every writer
-// does, with status 1.
+// does, in the system's words, with status 1.
 TEST_F(SpellTool, AFailedFolderSyncIsAnError)
 {
     const std::string user = Path("user.dct");
@@ -267,8 +267,8 @@ TEST_F(SpellTool, AFailedFolderSyncIsAnError)
             GTEST_SKIP() << "strace cannot run here";
         EXPECT_EQ(run.code, 1) << run.err;
         EXPECT_EQ(run.out, w.out);
-        EXPECT_NE(run.err.find(
-                      "spelltool: cannot write " + user + ": written, but its folder could not be synced: "),
+        EXPECT_NE(run.err.find("spelltool: cannot write " + user
+                      + ": written, but its folder could not be synced: Input/output error\n"),
             std::string::npos)
             << run.err;
     }

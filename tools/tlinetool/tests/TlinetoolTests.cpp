@@ -94,14 +94,16 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
     // The rectangle is the straight line, under the name every tool takes and the old one.
     for (const char* name : { "rectangle", "rect" }) {
         run = RunTool("tlinetool",
-            { "render", "--text", "Arch", "--envelope", name, "--size", "300x120", name }, m_folder);
+            { "render", "--text", "Arch", "--envelope", name, "--size", "300x120",
+                name + std::string(".PNG") },
+            m_folder);
         ASSERT_EQ(run.status, 0) << name << ": " << run.err;
     }
     ASSERT_EQ(
         RunTool("tlinetool", { "render", "--text", "Arch", "--size", "300x120", "s.png" }, m_folder).status,
         0);
-    EXPECT_EQ(testkit::ReadWhole(m_folder / "rectangle"), testkit::ReadWhole(m_folder / "s.png"));
-    EXPECT_EQ(testkit::ReadWhole(m_folder / "rect"), testkit::ReadWhole(m_folder / "s.png"));
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "rectangle.PNG"), testkit::ReadWhole(m_folder / "s.png"));
+    EXPECT_EQ(testkit::ReadWhole(m_folder / "rect.PNG"), testkit::ReadWhole(m_folder / "s.png"));
 
     const struct {
         std::vector<std::string> args;
@@ -116,6 +118,12 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         { { "render", "--text", "x", "--effect", "4x", "--size", "10x10", "b.png" }, "0 to 99" },
         { { "render", "--text", "x", "--size", "10x10junk", "b.png" }, "WIDTHxHEIGHT" },
         { { "render", "--size", "10x10", "b.png" }, "needs --text" },
+        // The pictures are PNG files: a name that says another form is refused, not given PNG bytes.
+        { { "render", "--text", "x", "--size", "10x10", "b.wmf" }, "b.wmf: the picture is written as .png" },
+        { { "render", "--text", "x", "--size", "10x10", "b.bmp" }, "b.bmp: the picture is written as .png" },
+        { { "render", "--text", "x", "--size", "10x10", "b" }, "b: the picture is written as .png" },
+        { { "sheet", "b.wmf" }, "b.wmf: the picture is written as .png" },
+        { { "sheet", "--presets", "b.bmp" }, "b.bmp: the picture is written as .png" },
         { { "paint", "x" }, "unknown command" },
         { { "presets", "extra" }, "unknown command" },
     };
@@ -125,7 +133,8 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find(refusal.reason), std::string::npos) << run.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "b.png"));
+    for (const char* name : { "b.png", "b.wmf", "b.bmp", "b" })
+        EXPECT_FALSE(std::filesystem::exists(m_folder / name)) << name;
 }
 
 TEST_F(TlinetoolTest, DumpsAStoredLine)
@@ -190,7 +199,8 @@ TEST_F(TlinetoolTest, TextCrossesTheCommandLineInTheLocalesEncoding)
         EXPECT_EQ(refused.status, 2);
         EXPECT_NE(refused.err.find(refusal.reason), std::string::npos) << refused.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "b.png"));
+    for (const char* name : { "b.png", "b.wmf", "b.bmp", "b" })
+        EXPECT_FALSE(std::filesystem::exists(m_folder / name)) << name;
 }
 
 } // namespace

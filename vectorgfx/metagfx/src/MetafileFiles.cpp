@@ -157,8 +157,16 @@ HMETAFILE ReadCDMF(HFILE file, double* aspect, int* kind)
 BOOL WriteEMF(HFILE file, HENHMETAFILE emf)
 {
     return kernel::ExportBoundary(FALSE, [&]() -> BOOL {
-        const metagfx::MetafileBits bits = metagfx::MetafileBits::OfEnhanced(emf);
-        return bits.IsReady() && WriteAll(file, bits.Bytes());
+        bool written = false;
+        DWORD error = ERROR_SUCCESS;
+        {
+            const metagfx::MetafileBits bits = metagfx::MetafileBits::OfEnhanced(emf);
+            written = bits.IsReady() && WriteAll(file, bits.Bytes());
+            error = GetLastError();
+        }
+        // Unlocking the bits clears the last error, which says why the write failed (a full disk).
+        SetLastError(error);
+        return written;
     });
 }
 
@@ -175,13 +183,20 @@ BOOL WriteWMF(HFILE file, HMETAFILE wmf, RECT* box)
                 return FALSE;
             }
         }
-        const metagfx::MetafileBits bits = metagfx::MetafileBits::OfWindows(wmf);
-        if (!bits.IsReady())
-            return FALSE;
-        // Every write must succeed: a header written without its metafile, or the other way
-        // round, is a damaged file.
-        bool written = !header || WriteAll(file, std::as_bytes(std::span(*header)));
-        written = WriteAll(file, bits.Bytes()) && written;
+        bool written = false;
+        DWORD error = ERROR_SUCCESS;
+        {
+            const metagfx::MetafileBits bits = metagfx::MetafileBits::OfWindows(wmf);
+            if (!bits.IsReady())
+                return FALSE;
+            // Every write must succeed: a header written without its metafile, or the other way
+            // round, is a damaged file.
+            written = !header || WriteAll(file, std::as_bytes(std::span(*header)));
+            written = WriteAll(file, bits.Bytes()) && written;
+            error = GetLastError();
+        }
+        // As for WriteEMF: the write's reason, not the unlock's.
+        SetLastError(error);
         return written;
     });
 }

@@ -26,11 +26,14 @@ using metatest::Bytes;
 class MetafileFiles : public testkit::TempFolderTest {
 protected:
     // Writes through WriteWMF into a new file and answers its bytes.
-    Bytes Written(HMETAFILE wmf, RECT* box, BOOL* result = nullptr)
+    // The file WriteWMF writes; its answer and the last error it left go to `result` and `error`.
+    Bytes Written(HMETAFILE wmf, RECT* box, BOOL* result = nullptr, DWORD* error = nullptr)
     {
         const HFILE file = _lcreat("out.wmf", 0);
         EXPECT_NE(file, HFILE_ERROR);
         const BOOL written = WriteWMF(file, wmf, box);
+        if (error)
+            *error = GetLastError();
         if (result)
             *result = written;
         _lclose(file);
@@ -251,6 +254,8 @@ TEST_F(MetafileFiles, EnhancedFilesGiveTheirFrameAspect)
     EXPECT_FALSE(WriteEMF(file, nullptr));
 }
 
+// A failed write fails the file, with the write's reason as the last error (releasing the bits
+// after it must not clear it), for both forms.
 TEST_F(MetafileFiles, AFailedWriteFailsTheWholeFile)
 {
     const HMETAFILE wmf = metatest::WmfOf(metatest::WmfBytes(metatest::FilledWindow()));
@@ -260,9 +265,20 @@ TEST_F(MetafileFiles, AFailedWriteFailsTheWholeFile)
         SCOPED_TRACE(failing);
         kernel::InjectFault(kernel::Fault::FileWrite, failing);
         BOOL result = TRUE;
-        Written(wmf, &box, &result);
+        DWORD error = ERROR_SUCCESS;
+        Written(wmf, &box, &result, &error);
         EXPECT_FALSE(result);
+        EXPECT_EQ(error, static_cast<DWORD>(ERROR_WRITE_FAULT));
     }
+    const HDC recording = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    Ellipse(recording, 0, 0, 40, 20);
+    const HENHMETAFILE emf = CloseEnhMetaFile(recording);
+    const HFILE file = _lcreat("out.emf", 0);
+    kernel::InjectFault(kernel::Fault::FileWrite, 1);
+    EXPECT_FALSE(WriteEMF(file, emf));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_WRITE_FAULT));
+    _lclose(file);
+    DeleteEnhMetaFile(emf);
     kernel::ClearFaults();
     BOOL result = FALSE;
     Written(wmf, &box, &result);

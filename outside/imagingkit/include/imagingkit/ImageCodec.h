@@ -28,6 +28,9 @@ struct ImageInformation {
     // alpha channel"); empty when it holds none. A GIF's transparent colour is not flattened: its
     // pixels keep their index.
     std::string flattenedTransparency {};
+    // The transparency the file holds that decoding leaves out, each pixel keeping its colour as
+    // if opaque (a bitmap's alpha mask); empty when it holds none.
+    std::string droppedTransparency {};
 };
 
 // A file image as an encoder leaves it: the bytes it made, then, for a format that stores the

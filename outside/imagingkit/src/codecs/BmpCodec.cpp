@@ -62,6 +62,16 @@ std::optional<std::span<const std::byte>> ReadableForm(
     return std::span<const std::byte>(rewritten);
 }
 
+// Whether the header states an alpha mask for 16- or 32-bit pixels (one of 56 bytes or more
+// has one after the colour masks), which decoding to 24 bits leaves out.
+bool HasAlphaMask(std::span<const std::byte> file, const gdi::DibInfo& info)
+{
+    constexpr size_t kAlphaMaskAt = 52; // in the info header
+    const size_t at = dib::kFileHeaderSize + kAlphaMaskAt;
+    return (info.bitCount == 16 || info.bitCount == 32) && info.headerSize >= kAlphaMaskAt + 4
+        && file.size() >= at + 4 && ReadI32(file, at) != 0;
+}
+
 void PatchU32(std::vector<std::byte>& bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; ++i)
@@ -104,6 +114,8 @@ public:
             return code;
         info = ImageInformation { dibInfo->width, dibInfo->height, depth,
             static_cast<int>(dibInfo->colorsUsed), -1, CompressionName(*dibInfo) };
+        if (HasAlphaMask(file, *dibInfo))
+            info.droppedTransparency = "an alpha channel";
         return kOk;
     }
 

@@ -22,6 +22,14 @@ namespace tools {
 // /tmp ("the link is another user's, in a shared folder").
 std::string WhyNotReplaceable(const std::string& destination);
 
+// What every writer says when the new file is in place but its folder's sync failed with the
+// system's `error`: "written, but its folder could not be synced: REASON".
+std::string FolderNotSynced(int error);
+// FolderNotSynced for the folder sync of the last replacement committed on this thread, which
+// a component may have answered as done (kernel::LastFolderSyncError); empty when it did not
+// fail.
+std::string LastFolderSyncProblem();
+
 class FileReplacement {
 public:
     // Checks that the destination may be replaced (WhyNotReplaceable), then creates the temporary

@@ -32,10 +32,10 @@ kernel::GlobalMemory ReadPictureAs(
 
 // What a command's picture files hold that its output leaves out: the pictures after the first,
 // which is all the readers read of them, and their transparency, which the readers flatten on
-// white or, for a GIF's transparent colour, leave to its index's colour. Said on standard error
-// once the work is done, a line each ("IN: only the first picture is written; frames 2 to 3 are
-// left out", "IN: its transparency (an alpha channel) is not kept: it is flattened on white"),
-// with status 3.
+// white, for a GIF's transparent colour, leave to its index's colour, or, for a bitmap's alpha
+// mask, leave out. Said on standard error once the work is done, a line each ("IN: only the
+// first picture is written; frames 2 to 3 are left out", "IN: its transparency (an alpha
+// channel) is not kept: it is flattened on white"), with status 3.
 class PicturesLeftOut {
 public:
     enum class Outcome { Written, Counted };
@@ -50,7 +50,7 @@ public:
     int Said(const CommandLine& cli, int status, Outcome outcome = Outcome::Written) const;
 
 private:
-    enum class Kind { Pictures, TransparentColour, Transparency };
+    enum class Kind { Pictures, TransparentColour, Transparency, DroppedTransparency };
     struct Line {
         std::string path;
         Kind kind;

@@ -134,6 +134,12 @@ private:
     bool m_committed = false;
 };
 
+// The system's error (errno) of the folder sync of the last replacement committed on this thread:
+// 0 when it was synced, needed none or was not reached. Components that answer a replacement
+// whose folder sync failed as done (its new file is in place) speak last-error values, whose
+// words are the platform's; their callers ask this for the system's own.
+PLATFORM_API int LastFolderSyncError();
+
 // Replaces the file at `path` (spelled as components spell paths) by `bytes` in one step.
 // False with the last error set, and the file as it was, when a step before the rename failed.
 PLATFORM_API bool ReplaceFileContents(
