@@ -10,6 +10,7 @@
 #include <chunkio32/ChildReads.h>
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
+#include <pravane/kernel/Corruption.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -381,10 +382,13 @@ int DText::Open(DRIFF& riff)
 int DText::OpenTextList(DRIFF& riff, std::vector<DWORD>* passedOver)
 {
     int result = 0;
+    bool attributes = false;
     const bool whole = chunkio::ReadChildren(riff,
-        { // The attributes' own answer is not the run's: damage in them is reported as it is met.
-            { "PLST", chunkio::Form::List, chunkio::Stored::Always,
+        { // The attributes' answer is not the run's: damage in them, or their list missing, is
+          // reported for whoever reads the run to hear.
+            { "PLST", chunkio::Form::List, chunkio::Stored::Sometimes,
                 [&](DRIFF& list, DWORD) {
+                    attributes = true;
                     OpenPieceList(list, passedOver);
                     return true;
                 } },
@@ -404,6 +408,8 @@ int DText::OpenTextList(DRIFF& riff, std::vector<DWORD>* passedOver)
                     return true;
                 } } },
         passedOver);
+    if (whole && !attributes)
+        kernel::ReportCorrupt("a list a piece stores is missing", __FILE__, __LINE__);
     return whole ? result : 0;
 }
 
