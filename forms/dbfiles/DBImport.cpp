@@ -161,6 +161,7 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
             : DBImportResult::WriteFailed;
         // A library the import made for nothing is not left behind empty.
         RemoveMadeFolders(made);
+        outcome.writeError = written;
         outcome.problem = CString("The descriptor ") + kernel::ResolvePath(static_cast<LPCSTR>(path)).c_str()
             + " could not be written: " + kernel::ErrorWords(written).c_str() + ".";
         return outcome;

@@ -312,6 +312,35 @@ TEST_F(CellStage, ADraggedEdgeAsksTheObjectForNewSizesOrSpansAndErasesItsFeedbac
     }
 }
 
+// Cells side by side with a padding, which is also how far the mouse reaches for a cell: the first
+// cell's reach covers the second's padding. A click there, past the pixels that take the border,
+// goes into the second cell; a press within them, on either side, still drags the border.
+TEST_F(CellStage, AClickInACellsPaddingGoesIntoItAndTheBorderStillDrags)
+{
+    strip->SetCellPadding(8);
+    RECT second { 180, 10, 260, 50 };
+    strip->cells[1]->Resize(&second, 0);
+    Click(186, 30);
+    EXPECT_EQ(view->GetCurrentWord(), strip->cells[1]);
+    struct Press {
+        int x;
+        size_t cell;
+        SELECT edge;
+    };
+    for (const Press& press : { Press { 178, 0, SELECT_RIGHT }, Press { 182, 1, SELECT_LEFT } }) {
+        SCOPED_TRACE(press.x);
+        strip->feedback.clear();
+        strip->changes.clear();
+        Send(WM_LBUTTONDOWN, MK_LBUTTON, press.x, 30);
+        ASSERT_EQ(strip->feedback.size(), 1u);
+        EXPECT_EQ(strip->feedback[0].p.x, 180); // snapped onto the border
+        EXPECT_EQ(strip->feedback[0].edge, press.edge);
+        Send(WM_LBUTTONUP, 0, 195, 30);
+        ASSERT_EQ(strip->changes.size(), 1u);
+        EXPECT_EQ(strip->changes[0].cell, strip->cells[press.cell]);
+    }
+}
+
 TEST_F(CellStage, LosingTheCaptureEndsAnEdgeDragWithoutAChange)
 {
     Send(WM_LBUTTONDOWN, MK_LBUTTON, 178, 30);

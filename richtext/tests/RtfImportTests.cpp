@@ -823,7 +823,10 @@ TEST(RtfImport, NamesTheFormattingItDoesNotKeep)
         { R"({\rtf1 shown {\v hidden} shown {\v hidden}\v0 shown})", { { Kind::HiddenText, 2 } } },
         { R"({\rtf1 {\highlight7 a}{\cb2 b}{\caps c}{\scaps d}\plain e})",
             { { Kind::Highlight, 2 }, { Kind::Capitals, 2 } } },
-        { R"({\rtf1\ri0\sl0 {\v0\caps0\highlight0 plain}})", {} },
+        // A highlight as LibreOffice writes it, and shading as a share of the pattern's colour.
+        { R"({\rtf1 plain {\chcbpat7 marked}{\chshdng2000 shaded}{\chshdng0\chcbpat3 filled}\plain e})",
+            { { Kind::Highlight, 3 } } },
+        { R"({\rtf1\ri0\sl0 {\v0\caps0\highlight0\chcbpat0\chshdng0 plain}})", {} },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);

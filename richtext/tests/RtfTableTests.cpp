@@ -363,6 +363,86 @@ TEST(RtfTables, NestedRowsTakeTheirOwnDefinitions)
     }
 }
 
+// A row's definition may follow its cells at the top level too: each row takes its own, given
+// after its cells, before them, or both as Word writes it.
+TEST(RtfTables, RowsTakeTheirOwnDefinitionsBeforeOrAfterTheirCells)
+{
+    const auto after = [](const char* cells, const char* definition) {
+        return std::string(R"(\pard\intbl )") + cells + R"({\trowd)" + definition + R"(\row})";
+    };
+    const auto before = [](const char* cells, const char* definition) {
+        return std::string(R"(\trowd)") + definition + R"(\pard\intbl )" + cells + R"(\row)";
+    };
+    const auto both = [](const char* cells, const char* definition) {
+        return std::string(R"(\trowd)") + definition + R"(\pard\intbl )" + cells + R"(\pard\intbl{\trowd)"
+            + definition + R"(\row})";
+    };
+    struct Case {
+        const char* what;
+        std::string (*row)(const char*, const char*);
+    };
+    const Case cases[] = { { "after the cells", after }, { "before the cells", before }, { "both", both } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string vertical = c.row("A\\cell B\\cell", "\\clvmgf\\cellx1000\\cellx3000")
+            + c.row("\\cell C\\cell", "\\clvmrg\\cellx1000\\cellx3000")
+            + c.row("D\\cell E\\cell", "\\cellx1000\\cellx3000");
+        const std::string across = c.row("a1\\cell a2\\cell", "\\cellx1000\\cellx3000")
+            + c.row("m\\cell n\\cell", "\\clmgf\\cellx1000\\clmrg\\cellx3000")
+            + c.row("b1\\cell b2\\cell", "\\cellx1000\\cellx3000");
+        ImportedTables doc(R"({\rtf1 )" + vertical + R"(\pard x\par )" + across + R"(\pard after\par})");
+        EXPECT_EQ(doc.Content(), "[A,B;_,C;D,E]|x|[a1,a2;m|n,_;b1,b2]|after");
+        EXPECT_TRUE(doc.report.IsWhole());
+        // The first row's edges set the widths: 1000 and 2000 twips.
+        for (int index = 0; index < 2; ++index) {
+            testhost::Probe* table = doc.Table(index);
+            ASSERT_NE(table, nullptr);
+            const std::vector<int> widths = table->Widths();
+            ASSERT_EQ(widths.size(), 2u);
+            EXPECT_GT(widths[0], 0);
+            EXPECT_NEAR(widths[1], 2 * widths[0], 2);
+        }
+    }
+}
+
+// A text box's text is a story of its own: its \cell and \row end its own table's cells, one
+// level inside the cell the box stands in, wherever that is.
+TEST(RtfTables, ATextBoxHoldingATableKeepsItInsideTheCellItStandsIn)
+{
+    const std::string box
+        = R"({\shp{\*\shpinst{\sp{\sn fLine}{\sv 0}}{\shptxt\pard boxpara\par)"
+          R"(\trowd\cellx1000\cellx2000\pard\intbl bx1\cell bx2\cell\row\pard boxend\par}}})";
+    const std::string nestedRow
+        = R"({\*\nesttableprops\trowd\cellx2000\cellx4000\nestrow}{\nonesttables\par})";
+    struct Case {
+        const char* what;
+        std::string rtf;
+        const char* content;
+    };
+    const Case cases[] = {
+        { "at the top level", "x " + box + " y\\par", "x |boxpara|[bx1,bx2]|boxend| y" },
+        { "in a cell",
+            R"(\trowd\cellx3000\cellx6000\pard\intbl c1 )" + box
+                + R"( c1b\cell c2\cell\row\trowd\cellx3000\cellx6000\pard\intbl d1\cell d2\cell\row)",
+            "[c1 |boxpara|[bx1,bx2]|boxend| c1b,c2;d1,d2]" },
+        { "first in a cell's paragraph, which it is anchored to",
+            R"(\trowd\cellx3000\cellx6000\pard\intbl )" + box
+                + R"(c1\cell c2\cell\row\trowd\cellx3000\cellx6000\pard\intbl d1\cell d2\cell\row)",
+            "[c1|boxpara|[bx1,bx2]|boxend|,c2;d1,d2]" },
+        { "in a nested cell",
+            R"(\trowd\cellx5000\cellx9000\pard\intbl\itap2 n1 )" + box + R"( n1b\nestcell n2\nestcell)"
+                + nestedRow + R"(\pard\intbl\itap2 m1\nestcell m2\nestcell)" + nestedRow
+                + R"(\pard\intbl o\cell p\cell\row)",
+            "[[n1 |boxpara|[bx1,bx2]|boxend| n1b,n2;m1,m2]|o,p]" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ImportedTables doc(R"({\rtf1)" + c.rtf + R"(\pard after\par})");
+        EXPECT_EQ(doc.Content(), c.content + std::string("|after"));
+        EXPECT_TRUE(doc.report.IsWhole());
+    }
+}
+
 // Word processors begin a text box's or a field's text with \pard: the table around it stays.
 TEST(RtfTables, AParagraphResetInATextBoxOrFieldKeepsTheTableAround)
 {
@@ -411,6 +491,32 @@ TEST(RtfTables, TheFirstListItemInACellKeepsItsMarkerAndIndent)
         EXPECT_EQ(mark->Format().leftIndent, marks[1]->Format().leftIndent);
         EXPECT_EQ(mark->Format().firstIndent, marks[1]->Format().firstIndent);
     }
+}
+
+// The mirror of the cell's first item: a list's first item right after a table keeps its marker,
+// in the flow and in a cell after a nested table; the paragraph holding the table takes none.
+TEST(RtfTables, TheFirstListItemAfterATableKeepsItsMarker)
+{
+    const std::string item = R"({\listtext\'95\tab}\ls1\li720\fi-360 )";
+    const auto bullets = [](DWord& flow) {
+        std::string out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n)))
+                out += mark->GetBullet() ? 'b' : '-';
+        }
+        return out;
+    };
+    ImportedTables inFlow(
+        R"({\rtf1\trowd\cellx4000\pard\intbl a\cell\row\pard )" + item + "one\\par" + item + "two\\par}");
+    ASSERT_EQ(inFlow.Content(), "[a]|one|two");
+    EXPECT_EQ(bullets(inFlow.flow), "-bb"); // the host's paragraph holds the table
+
+    ImportedTables inCell(R"({\rtf1\trowd\cellx4000\pard\intbl\itap2 a\nestcell)"
+                          R"({\*\nesttableprops\trowd\cellx2000\nestrow}{\nonesttables\par}\pard\intbl )"
+        + item + "one\\par" + item + R"(two\cell\row\pard})");
+    ASSERT_EQ(inCell.Content(), "[[a]|one|two]");
+    EXPECT_EQ(bullets(*inCell.Table()->GetCell(1, 1)), "-bb");
 }
 
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a

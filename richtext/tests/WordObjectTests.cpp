@@ -209,6 +209,13 @@ TEST(WordObject, TheMouseFindsTheCellUnderItWithinTheTolerance)
         EXPECT_EQ(doc.row->MousePointed(c.tolerance, c.p, 0), want);
         EXPECT_EQ(doc.row->IsHeare(doc.row->cells[0], c.tolerance, nullptr, nullptr, c.p), c.cell == 0);
     }
+    // A cell holding the point wins over one before it that the tolerance reaches, also when the
+    // current cell is that one.
+    for (const POINT p : { POINT { 221, 30 }, POINT { 230, 30 } }) {
+        EXPECT_EQ(doc.row->MousePointed({ 30, 0 }, { 150, 30 }, 1), doc.row->cells[0]);
+        EXPECT_EQ(doc.row->MousePointed({ 30, 0 }, p, 1), doc.row->cells[1]);
+        EXPECT_EQ(doc.row->GetPointer(1), doc.row->cells[1]);
+    }
     // Given top and bottom replace the cell's own.
     int top = 0;
     int bottom = 5;

@@ -23,9 +23,11 @@ constexpr int kEntriesMisread = 3;
 constexpr char kUsage[]
     = "usage: colorlib show FILE | colorlib write FILE COLOR...\n"
       "show: prints each colour of a colour library: its position, its text in the\n"
-      "file, and its red, green and blue values (or \"none\"). A library's colours are\n"
-      "read from upper-case hex digits: any other character counts as 0, so an entry\n"
-      "holding one (lower case, say) is named on standard error, with status 3.\n"
+      "file, and its red, green and blue values (or \"none\"). An entry of eight\n"
+      "characters is FFFFFFFF (no colour) or is read from its last six as upper-case\n"
+      "hex digits, BBGGRR: any other character there counts as 0, and the first two\n"
+      "are not read (a colour has no high byte). An entry not read as written (lower\n"
+      "case, say, or a high byte) is named on standard error, with status 3.\n"
       "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
       "\"none\"; a library holds 1 to 9999 colours. A file larger than 64 MiB is refused.\n";
 
@@ -58,11 +60,21 @@ std::string_view EntryText(std::string_view file, size_t index)
     return file.substr(10 + 9 * index, 8);
 }
 
-// Whether the reading rule reads every character of `text` as written: it takes only '0'-'9'
-// and 'A'-'F'.
-bool ReadsAsWritten(std::string_view text)
+// Where the reading rule does not read an entry's text as written: unless the entry is
+// FFFFFFFF (no colour), its first two characters are passed over and, of the six after them,
+// any but '0'-'9' and 'A'-'F' is read as 0.
+std::vector<std::string> Misreadings(std::string_view text)
 {
-    return text.find_first_not_of("0123456789ABCDEF") == std::string_view::npos;
+    std::vector<std::string> found;
+    if (text == "FFFFFFFF")
+        return found;
+    if (text.substr(0, 2) != "00")
+        found.push_back("its first two characters (\"" + std::string(text.substr(0, 2))
+            + "\") are not read: a colour has no high byte");
+    if (text.substr(2).find_first_not_of("0123456789ABCDEF") != std::string_view::npos)
+        found.push_back(
+            "its last six characters, read as hex digits, hold some other than 0-9 and A-F, each read as 0");
+    return found;
 }
 
 int Show(tools::CommandLine& cli, const std::string& path)
@@ -79,8 +91,8 @@ int Show(tools::CommandLine& cli, const std::string& path)
     for (size_t i = 0; i < colors->size(); ++i) {
         const COLORREF color = (*colors)[i];
         const std::string text(EntryText(*bytes, i));
-        if (!ReadsAsWritten(text))
-            misread.push_back("entry " + std::to_string(i) + " \"" + text + "\"");
+        for (const std::string& how : Misreadings(text))
+            misread.push_back("entry " + std::to_string(i) + " \"" + text + "\": " + how);
         if (color == 0xFFFFFFFF)
             cli.Print("%zu %s none\n", i, text.c_str());
         else
@@ -91,8 +103,7 @@ int Show(tools::CommandLine& cli, const std::string& path)
     if (status != 0 || misread.empty())
         return status;
     for (const std::string& entry : misread)
-        std::fprintf(stderr, "colorlib: %s: %s holds characters other than 0-9 and A-F, read as 0\n",
-            path.c_str(), entry.c_str());
+        std::fprintf(stderr, "colorlib: %s: %s\n", path.c_str(), entry.c_str());
     return kEntriesMisread;
 }
 

@@ -1,6 +1,8 @@
 // What an import of an Access file will not keep as the file has it, found before the import
 // writes anything: names cut to the descriptor's length, fields left out, types without a data
-// type; and what it refuses: two names that the cut makes one, names with control characters.
+// type, and names kept as given that a listing hides (empty, or with a blank at an edge); and
+// what it refuses: two names that the cut, or the database's comparison without regard to case,
+// makes one, and names with control characters.
 #pragma once
 
 #include <string>

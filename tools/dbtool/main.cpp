@@ -36,9 +36,10 @@ constexpr char kUsage[]
       "descriptor NAME, as list shows it and import prints it, else the descriptor file FILE.\n"
       "import: writes the descriptor of an Access file's user tables into the library folder, as the\n"
       "Database Library's Import does, and prints its name. Names are cut to 51 characters, OLE Object\n"
-      "and Replication ID fields are left out and types without a data type are kept as none: each is\n"
-      "named on standard error, with status 3. A file is refused when a cut makes two names one or a\n"
-      "name holds a control character.\n"
+      "and Replication ID fields are left out and types without a data type are kept as none; an empty\n"
+      "name, or one beginning or ending with a blank, is kept as given: each is named on standard error,\n"
+      "with status 3. A file is refused when two table names, or two field names of a table, become one\n"
+      "by the cut or differ only in case, or when a name holds a control character.\n"
       "schema: the tables (with their attributes) and fields (with their DAO types and sizes) that the\n"
       "schema helper reads from an Access file.\n";
 
@@ -192,7 +193,15 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
         return cli.Fail(locale.ToOutput(static_cast<LPCSTR>(outcome.name))
             + ": the library holds a descriptor of that name");
     case DBImportResult::ReadFailed:
+        break;
     case DBImportResult::WriteFailed:
+        // The reason in the words every tool gives it (a full disk among them).
+        if (outcome.writeError != ERROR_SUCCESS) {
+            const std::string descriptor
+                = kernel::ResolvePath(static_cast<LPCSTR>(LibraryOf(arguments) + "\\" + outcome.name));
+            return cli.Fail("The descriptor " + descriptor
+                + " could not be written: " + tools::FileErrorReason(descriptor, outcome.writeError) + ".");
+        }
         break;
     }
     return cli.Fail(std::string(outcome.problem));

@@ -153,9 +153,10 @@ private:
     void EndRun();
     void TakeTitle();
     void AddSeeAlso(const std::string& href, const std::string& title);
-    // Names the first character of `utf8` that the help files' code page cannot hold, in
-    // `subject` (the part of the page that holds it), and what becomes of it.
-    void NoteLacking(const std::string& subject, std::string_view utf8, std::string_view outcome);
+    // Names `lacking`, a character the help files' code page cannot hold (as
+    // CharacterOutsidePage names it; nothing when empty), in `subject` (the part of the page
+    // that holds it), and what becomes of it.
+    void NoteLacking(const std::string& subject, const std::string& lacking, std::string_view outcome);
 
     const std::string& m_relativePath;
     HtmlPage& m_page;
@@ -255,7 +256,7 @@ void PageReader::StartElement(void* context, const xmlChar* name, const xmlChar*
         reader.AddSeeAlso(AttributeOf(attributes, "href"), AttributeOf(attributes, "title"));
     else if (IsName(name, "meta") && EqualsNoCase(AttributeOf(attributes, "name"), "keywords")) {
         const std::string content = AttributeOf(attributes, "content");
-        reader.NoteLacking("the keywords \"" + CollapseSpace(content) + "\"", content,
+        reader.NoteLacking("the keywords \"" + CollapseSpace(content) + "\"", CharacterOutsidePage(content),
             "it is stored with \"?\" in its place");
         AddKeywords(Utf8ToAnsi(content), reader.m_page.keywords);
     }
@@ -320,10 +321,12 @@ void PageReader::EndRun()
         return;
     const std::string_view run = std::string_view(m_text).substr(m_runStart);
     if (!IsAscii(run)) {
+        // A separator the page lacks becomes "?", which separates words as it did: only a
+        // character of a word cuts one.
         if (!m_textLackingNamed && m_titleDepth == 0) {
-            const size_t named = m_page.warnings.size();
-            NoteLacking("the page's text", run, "words holding it are not in the word list");
-            m_textLackingNamed = m_page.warnings.size() > named;
+            const std::string lacking = WordCharacterOutsidePage(run);
+            NoteLacking("the page's text", lacking, "words holding it are not in the word list");
+            m_textLackingNamed = !lacking.empty();
         }
         const std::string ansi = Utf8ToAnsi(run);
         m_text.replace(m_runStart, std::string::npos, ansi);
@@ -332,9 +335,9 @@ void PageReader::EndRun()
     m_runStart = m_text.size();
 }
 
-void PageReader::NoteLacking(const std::string& subject, std::string_view utf8, std::string_view outcome)
+void PageReader::NoteLacking(const std::string& subject, const std::string& lacking, std::string_view outcome)
 {
-    if (const std::string lacking = CharacterOutsidePage(utf8); !lacking.empty())
+    if (!lacking.empty())
         m_page.warnings.push_back(subject + " holds " + lacking + ", which the help files' code page ("
             + std::to_string(GetACP()) + ") cannot hold: " + std::string(outcome));
 }
@@ -345,8 +348,8 @@ void PageReader::TakeTitle()
     if (text) {
         const char* utf8 = reinterpret_cast<const char*>(text.get());
         m_page.title = CollapseSpace(Utf8ToAnsi(utf8));
-        NoteLacking(
-            "the title \"" + CollapseSpace(utf8) + "\"", utf8, "it is stored with \"?\" in its place");
+        NoteLacking("the title \"" + CollapseSpace(utf8) + "\"", CharacterOutsidePage(utf8),
+            "it is stored with \"?\" in its place");
     }
     xmlUnlinkNode(m_title);
     xmlFreeNode(m_title);
@@ -366,7 +369,7 @@ void PageReader::AddSeeAlso(const std::string& href, const std::string& title)
         m_page.warnings.push_back("see-also link \"" + href + "\" holds a blank");
         return;
     }
-    NoteLacking("the see-also caption \"" + CollapseSpace(title) + "\"", title,
+    NoteLacking("the see-also caption \"" + CollapseSpace(title) + "\"", CharacterOutsidePage(title),
         "it is stored with \"?\" in its place");
     std::string caption = CollapseSpace(Utf8ToAnsi(title));
     m_page.seeAlso.push_back({ Utf8ToAnsi(topic), caption.empty() ? Utf8ToAnsi(topic) : caption, topic });

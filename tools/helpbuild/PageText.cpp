@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <locale.h>
+#include <wctype.h>
 
 namespace helpbuild {
 
@@ -113,6 +115,44 @@ void AppendAnsi(std::string& ansi, std::u16string_view units)
         CP_ACP, 0, units.data(), static_cast<int>(units.size()), ansi.data() + end, size, nullptr, nullptr);
 }
 
+enum class Characters { Any, OfWords };
+
+// Whether a character belongs to a word: a letter, a digit or a combining mark, as the C.UTF-8
+// locale classes it (as the platform classes the code pages' letters). Without that locale
+// every character counts.
+bool IsWordCharacter(char32_t code)
+{
+    static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
+    if (!locale)
+        return true;
+    static const wctype_t combining = wctype_l("combining", locale);
+    const auto c = static_cast<wint_t>(code);
+    return iswalnum_l(c, locale) || (combining != 0 && iswctype_l(c, combining, locale));
+}
+
+std::string FirstOutsidePage(std::string_view utf8, Characters which)
+{
+    for (size_t at = 0; at < utf8.size();) {
+        const Decoded decoded = DecodeAt(utf8, at);
+        if (decoded.length == 0)
+            return "a byte that is not UTF-8";
+        std::u16string units;
+        AppendUtf16(units, utf8.substr(at));
+        BOOL usedDefault = FALSE;
+        char bytes[8];
+        if (decoded.code >= 0x80 && (which == Characters::Any || IsWordCharacter(decoded.code)))
+            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes,
+                nullptr, &usedDefault);
+        if (usedDefault) {
+            char name[16];
+            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(decoded.code));
+            return name;
+        }
+        at += decoded.length;
+    }
+    return {};
+}
+
 } // namespace
 
 bool IsAscii(std::string_view bytes)
@@ -179,25 +219,12 @@ std::string Utf8ToAnsi(std::string_view utf8)
 
 std::string CharacterOutsidePage(std::string_view utf8)
 {
-    for (size_t at = 0; at < utf8.size();) {
-        const Decoded decoded = DecodeAt(utf8, at);
-        if (decoded.length == 0)
-            return "a byte that is not UTF-8";
-        std::u16string units;
-        AppendUtf16(units, utf8.substr(at));
-        BOOL usedDefault = FALSE;
-        char bytes[8];
-        if (decoded.code >= 0x80)
-            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes,
-                nullptr, &usedDefault);
-        if (usedDefault) {
-            char name[16];
-            std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(decoded.code));
-            return name;
-        }
-        at += decoded.length;
-    }
-    return {};
+    return FirstOutsidePage(utf8, Characters::Any);
+}
+
+std::string WordCharacterOutsidePage(std::string_view utf8)
+{
+    return FirstOutsidePage(utf8, Characters::OfWords);
 }
 
 } // namespace helpbuild

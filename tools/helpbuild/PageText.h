@@ -25,4 +25,10 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // UTF-8" for such a byte); empty when the page holds the whole text.
 std::string CharacterOutsidePage(std::string_view utf8);
 
+// The first letter, digit or combining mark of UTF-8 text the ANSI code page lacks, named as
+// CharacterOutsidePage names it: as "?" it cuts the word that holds it. A separator the page
+// lacks (punctuation, a symbol, a blank, box drawing) is passed over, since "?" separates words
+// as it did.
+std::string WordCharacterOutsidePage(std::string_view utf8);
+
 } // namespace helpbuild

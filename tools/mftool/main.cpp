@@ -9,6 +9,7 @@
 #include "MetafileInput.h"
 #include "RecordNames.h"
 #include "SampleDrawing.h"
+#include "TextGlyphs.h"
 
 #include <metagfx32/MetafileBytes.h>
 #include <metagfx32/Metafiles.h>
@@ -51,7 +52,8 @@ constexpr char kUsage[]
       "placeable header; --gray draws it in grays.\n"
       "import: records IN again with its shapes and text as polygons, ready to be warped, into a\n"
       "Windows metafile with IN's placeable box; prints what it met that it could not convert,\n"
-      "with status 3 when it left clipping out.\n"
+      "with status 3 when it left clipping out. Characters the text's fonts have no glyph for are\n"
+      "drawn as empty boxes and named on standard error, with status 3.\n"
       "Text an enhanced metafile holds in characters no character set of a Windows metafile holds\n"
       "is written as '?' where convert, warp and import make it one; they name the characters on\n"
       "standard error, with status 3.\n"
@@ -218,21 +220,27 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
 
 // `status` when the command failed or the Windows form carried everything; else names on
 // standard error what it could not carry, and 3.
+// The characters as code points: "U+05D0 U+4F60".
+std::string CodePoints(const std::u16string& characters)
+{
+    std::string named;
+    for (char16_t ch : characters) {
+        char code[8];
+        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
+        named += (named.empty() ? "" : " ") + std::string(code);
+    }
+    return named;
+}
+
 int SaidWhatWasLost(
     tools::CommandLine& cli, const std::string& out, const mftool::MetafileInput& input, int status)
 {
     if (status != 0 || input.losses.characters.empty())
         return status;
-    std::string named;
-    for (char16_t ch : input.losses.characters) {
-        char code[8];
-        std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
-        named += (named.empty() ? "" : " ") + std::string(code);
-    }
     cli.Fail(out
         + ": no character set of a Windows metafile holds these characters of the text, written "
           "as '?': "
-        + named);
+        + CodePoints(input.losses.characters));
     return kSomethingLeftOut;
 }
 
@@ -423,6 +431,8 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     if (!input)
         return 1;
     const Placement placement = PlacementOf(*input);
+    // Asked before the import replaces the metafile: its text records are gone after it.
+    const std::u16string undrawn = mftool::CharactersWithoutGlyphs(input->wmf);
     // Imported as the media libraries do: quality 10, nothing refused, until no text is left.
     void* handle = input->wmf;
     const int found = TransformMF(&handle, 0, 10, nullptr);
@@ -443,7 +453,13 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     // The report is part of the result: when it cannot be written, neither is the picture.
     if (const int status = cli.Finish(0))
         return status;
-    const int status = SaidWhatWasLost(cli, out, *input, WritePlaceable(cli, out, input->wmf, placement));
+    const int written = WritePlaceable(cli, out, input->wmf, placement);
+    int status = SaidWhatWasLost(cli, out, *input, written);
+    if (written == 0 && !undrawn.empty()) {
+        cli.Fail(out + ": its fonts have no glyph for these characters of the text, drawn as empty boxes: "
+            + CodePoints(undrawn));
+        status = kSomethingLeftOut;
+    }
     return status == 0 && (found & IMF_CLIPPING) ? kSomethingLeftOut : status;
 }
 

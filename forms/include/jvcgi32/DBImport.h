@@ -4,6 +4,8 @@
 
 #include <jvcgi32/DBDescriptor.h>
 
+#include <win32/WinError.h>
+
 enum class DBImportResult {
     Imported,
     BadName, // the file's title cannot be a descriptor's name
@@ -16,6 +18,9 @@ struct DBImportOutcome {
     DBImportResult result = DBImportResult::ReadFailed;
     CString name; // the descriptor's name: the file's title
     CString problem; // for ReadFailed and WriteFailed
+    // For a descriptor that could not be written: the last-error value its write set, for
+    // callers that word the reason their own way.
+    DWORD writeError = ERROR_SUCCESS;
 };
 
 // Whether a descriptor of this name can be written to the library and listed there: a safe

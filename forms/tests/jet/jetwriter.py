@@ -10,8 +10,13 @@ the mdbtools project's format notes (HACKING.md) describe the Jet 4 file.
     jetwriter.py beyond-fields OUT.mdb   two fields of a table, named so
     jetwriter.py long-names OUT.mdb  names past a descriptor's 51 characters, all told apart by them
     jetwriter.py long-clash OUT.mdb  two tables whose names differ only past the 51st character
+    jetwriter.py long-order OUT.mdb  a table of 52 characters before one named with its first 51
+    jetwriter.py long-case OUT.mdb   two tables whose first 51 characters differ only in case
+    jetwriter.py long-fields OUT.mdb a field of 57 characters before one of its first 51, upper case
+    jetwriter.py blanks OUT.mdb      names empty or with blanks at their edges
     jetwriter.py types OUT.mdb       fields of the kinds a descriptor leaves out or cannot type
     jetwriter.py control OUT.mdb     a table whose name holds a tab
+    jetwriter.py delete OUT.mdb      a field whose name holds a DEL
 
 Layout: page 0 the database definition, page 1 the table usage maps, page 2 the catalogue's
 table definition (MSysObjects), then the catalogue's data pages, then a definition page per
@@ -220,12 +225,19 @@ LONG_NAMES_TABLES = [(LONG_TABLE, [("Amount", DOUBLE), ("Amount of every order p
 LONG_CLASH_TABLES = [(LONG_TABLE[:60] + " one", [("Id", LONG)]), (LONG_TABLE[:60] + " two", [("Id", LONG)])]
 TYPES_TABLES = [("Parts", [("Id", LONG), ("Drawing", OLE), ("Row Guid", GUID), ("Checksum", BINARY),
                            ("Weight", NUMERIC)])]
+LONG_ORDER_TABLES = [(LONG_TABLE[:51] + "s", [("Id", LONG)]), (LONG_TABLE[:51], [("Id", LONG)])]
+LONG_CASE_TABLES = [(LONG_TABLE[:60] + " one", [("Id", LONG)]), (LONG_TABLE[:60].upper() + " two", [("Id", LONG)])]
+LONG_FIELD = "Amount of every order placed by the branch in the quarter"
+LONG_FIELDS_TABLES = [("Figures", [(LONG_FIELD, LONG), (LONG_FIELD[:51].upper(), DOUBLE)])]
+BLANKS_TABLES = [(" Orders ", [("Id", LONG), ("Qty ", LONG)]), ("", [(" Name", TEXT), ("", LONG)])]
 CONTROL_TABLES = [("Tab\there", [("Id", LONG)])]
+DELETE_TABLES = [("Parts", [("Rub\x7fout", LONG)])]
 SAMPLE_SYSTEM = [("MSysACEs", [("ACM", LONG), ("FInheritable", BOOL), ("ObjectId", LONG), ("SID", TEXT)])]
 
 
-NAMED_FILES = {"long-names": LONG_NAMES_TABLES, "long-clash": LONG_CLASH_TABLES, "types": TYPES_TABLES,
-               "control": CONTROL_TABLES}
+NAMED_FILES = {"long-names": LONG_NAMES_TABLES, "long-clash": LONG_CLASH_TABLES, "long-order": LONG_ORDER_TABLES,
+               "long-case": LONG_CASE_TABLES, "long-fields": LONG_FIELDS_TABLES, "blanks": BLANKS_TABLES,
+               "types": TYPES_TABLES, "control": CONTROL_TABLES, "delete": DELETE_TABLES}
 
 
 def main(argv):

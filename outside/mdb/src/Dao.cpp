@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace mdb {
 
@@ -120,19 +121,26 @@ std::unique_ptr<mdb::OpenSchema> Convert(const mdb::Schema& schema, std::string&
     open->tables.reserve(schema.tables.size());
     std::string lacking;
     std::unordered_map<std::string, size_t> fieldByName;
+    // Tables are counted as the user knows them: the user's own from 1, the system's (the
+    // catalogue first among them) apart, so that the first table one made is "table 1".
+    std::vector<std::string> ordinals;
+    size_t userTables = 0;
+    size_t systemTables = 0;
     for (const mdb::SchemaTable& table : schema.tables) {
         mdb::OpenSchema::Table& into = open->tables.emplace_back();
-        const std::string ordinal = "table " + std::to_string(open->tables.size());
+        into.attributes = static_cast<long>(static_cast<int32_t>(table.attributes));
+        const std::string& ordinal = ordinals.emplace_back((into.attributes & dbSystemObject)
+                ? "system table " + std::to_string(++systemTables)
+                : "table " + std::to_string(++userTables));
         into.name = AnsiFromUtf8(table.name, &lacking);
         if (!lacking.empty()) {
             problem = NameOutsidePage(ordinal, lacking);
             return nullptr;
         }
-        into.attributes = static_cast<long>(static_cast<int32_t>(table.attributes));
         const auto [taken, added] = open->tableByName.try_emplace(
             LookupKey(static_cast<LPCSTR>(into.name)), open->tables.size() - 1);
         if (!added) {
-            problem = NameTaken(ordinal, "table " + std::to_string(taken->second + 1), into.name);
+            problem = NameTaken(ordinal, ordinals[taken->second], into.name);
             return nullptr;
         }
         into.fields.reserve(table.fields.size());

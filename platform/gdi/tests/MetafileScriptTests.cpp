@@ -25,7 +25,7 @@ namespace {
 using emf_builder::EmfBuilder;
 
 constexpr int kCanvasWidth = 200;
-constexpr int kCanvasHeight = 80;
+constexpr int kCanvasHeight = 140;
 constexpr LONG kFontHeight = -16;
 
 struct Line {
@@ -35,10 +35,13 @@ struct Line {
     std::string bytes; // the text in that set's page
 };
 
-// "Αλφάβητο" in 1253 and "Привет мир" in 1251.
+// "Αλφάβητο" in 1253, "Привет мир" in 1251, "שלום עולם" in 1255 and "Thư mơ đâu" in 1258 (whose
+// converters hold a letter back for a combining mark).
 const Line kLines[] = {
     { 10, u"Αλφάβητο", GREEK_CHARSET, "\xC1\xEB\xF6\xDC\xE2\xE7\xF4\xEF" },
     { 40, u"Привет мир", RUSSIAN_CHARSET, "\xCF\xF0\xE8\xE2\xE5\xF2\x20\xEC\xE8\xF0" },
+    { 70, u"שלום עולם", HEBREW_CHARSET, "\xF9\xEC\xE5\xED\x20\xF2\xE5\xEC\xED" },
+    { 100, u"Thư mơ đâu", VIETNAMESE_CHARSET, "Th\xFD m\xF5 \xF0\xE2u" },
 };
 
 LOGFONTA Arial(BYTE charSet)
@@ -76,7 +79,10 @@ std::vector<uint32_t> Reference(const std::vector<std::u16string>& texts)
 
 std::vector<std::u16string> LineTexts()
 {
-    return { kLines[0].text, kLines[1].text };
+    std::vector<std::u16string> texts;
+    for (const Line& line : kLines)
+        texts.push_back(line.text);
+    return texts;
 }
 
 // An enhanced metafile as other programs write it: EXTTEXTOUTW in a font of character set 0.
@@ -143,10 +149,15 @@ std::vector<BYTE> FontCharsets(const std::vector<BYTE>& wmf)
     return sets;
 }
 
+// Each line's font draws its letters, so that a line drawn as other letters or marks shows.
 TEST(MetafileScripts, TheReferenceDrawsLettersNotQuestionMarks)
 {
-    const std::vector<std::u16string> marks { u"????????", u"?????? ???" };
-    EXPECT_NE(Reference(LineTexts()), Reference(marks));
+    const std::vector<std::u16string> texts = LineTexts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        std::vector<std::u16string> marked = texts;
+        marked[i] = std::u16string(texts[i].size(), u'?');
+        EXPECT_NE(Reference(texts), Reference(marked)) << "line " << i;
+    }
 }
 
 // The records are placed on the canvas as drawn: the picture's bounds are where they lie.
@@ -184,7 +195,8 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         std::u16string lost;
     };
     const Case cases[] = {
-        { "Greek and Cyrillic lines", LineTexts(), { ANSI_CHARSET, GREEK_CHARSET, RUSSIAN_CHARSET }, u"" },
+        { "Greek, Cyrillic, Hebrew and Vietnamese lines", LineTexts(),
+            { ANSI_CHARSET, GREEK_CHARSET, RUSSIAN_CHARSET, HEBREW_CHARSET, VIETNAMESE_CHARSET }, u"" },
         // No page holds both: the Cyrillic one, tried first of those that hold one, is taken.
         { "Cyrillic and Hebrew in one run", { u"Жא" }, { ANSI_CHARSET, RUSSIAN_CHARSET }, u"א" },
         { "Latin", { u"Größe" }, { ANSI_CHARSET }, u"" },

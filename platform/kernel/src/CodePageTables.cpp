@@ -55,6 +55,10 @@ public:
         size_t outLeft = sizeof(out);
         if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1))
             return errno == EINVAL ? Conversion::Incomplete : Conversion::Invalid;
+        // The converters of 1255 and 1258 hold a base letter back for a combining mark that may
+        // follow; flushing gives it, so that each byte stands for its own character.
+        if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1))
+            return Conversion::Invalid;
         if (inLeft != 0 || sizeof(out) - outLeft != 2)
             return Conversion::Invalid;
         unit = static_cast<char16_t>(kernel::LoadLE<uint16_t>(reinterpret_cast<const uint8_t*>(out)));

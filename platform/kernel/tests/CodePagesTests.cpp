@@ -1,4 +1,7 @@
-// Code pages: conversions checked against iconv, double-byte stepping, case and class, OEM text.
+// Code pages: conversions checked against iconv and single-byte pages against a reference mapping,
+// double-byte stepping, case and class, OEM text.
+#include "SingleBytePages.h"
+
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/CodePages.h>
 #include <pravane/kernel/Utf8Text.h>
@@ -108,6 +111,33 @@ TEST_F(CodePages, UndefinedBytesOf1252SurviveARoundTrip)
     char back[6] = {};
     ASSERT_EQ(WideCharToMultiByte(CP_ACP, 0, wide, -1, back, 6, nullptr, nullptr), 6);
     EXPECT_STREQ(back, text);
+}
+
+// Each byte of every single-byte page is its own character, both ways, as a reference made apart
+// from the C library's converters says: those of 1255 and 1258 hold a letter back for a combining
+// mark, and a byte read alone once came out as nothing. Bytes a page leaves undefined stand for
+// their own value.
+TEST_F(CodePages, SingleBytePagesMatchTheReferenceMapping)
+{
+    for (const SingleBytePage& page : kSingleBytePages) {
+        SCOPED_TRACE(testing::Message() << "code page " << page.number);
+        ASSERT_TRUE(kernel::IsCodePageSupported(page.number));
+        for (int b = 0; b < 256; ++b) {
+            SCOPED_TRACE(testing::Message() << "byte " << b);
+            const char byte = static_cast<char>(b);
+            const char16_t want = page.units[b] == kUndefinedByte ? char16_t(b) : page.units[b];
+            WCHAR wide = 0;
+            ASSERT_EQ(MultiByteToWideChar(page.number, MB_ERR_INVALID_CHARS, &byte, 1, &wide, 1), 1);
+            EXPECT_EQ(wide, want);
+            if (page.units[b] == kUndefinedByte)
+                continue;
+            char back = 0;
+            BOOL usedDefault = TRUE;
+            ASSERT_EQ(WideCharToMultiByte(page.number, 0, &wide, 1, &back, 1, nullptr, &usedDefault), 1);
+            EXPECT_EQ(back, byte);
+            EXPECT_FALSE(usedDefault);
+        }
+    }
 }
 
 TEST_F(CodePages, ConversionSizesErrorsAndDefaultCharacter)

@@ -8,6 +8,7 @@
 #include "FormatChange.h"
 #include "PieceRead.h"
 
+#include <jv32/Services.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
@@ -18,6 +19,17 @@
 #include <vector>
 
 namespace wordhost {
+
+namespace {
+
+// A run holds bytes of the ANSI page, drawn in the page of its character set: a stored set other
+// than symbol (an import once kept its font's) is read as the system's, so the run shows its letters.
+BYTE CharsetOfStoredRun(int stored)
+{
+    return stored == SYMBOL_CHARSET ? SYMBOL_CHARSET : static_cast<BYTE>(GetDefaultCharset());
+}
+
+} // namespace
 
 COLORREF ShownColour(COLORREF colour)
 {
@@ -231,7 +243,7 @@ int Text::Open(DRIFF& riff)
             { "Chst", Form::Plain, Stored::Sometimes,
                 [&](DRIFF& block, DWORD size) {
                     if (int charset[2] = {}; chunkio::ReadInts(block, size, charset, 2)) {
-                        m_format.font.lfCharSet = static_cast<BYTE>(charset[0]);
+                        m_format.font.lfCharSet = CharsetOfStoredRun(charset[0]);
                         m_format.font.lfPitchAndFamily = static_cast<BYTE>(charset[1]);
                     }
                     return true;

@@ -89,8 +89,8 @@ public:
     // `bottom`, when given, replace its vertical extent.
     virtual int IsHeare(DWord* cell, SIZE tolerance, int* top, int* bottom, POINT p);
     virtual int CheckVertical(DWord* cell);
-    // The cell under p, else the flow around the object; with makeCurrent the cell found
-    // becomes the current one.
+    // The cell whose border rectangle holds p, else the first that the tolerance reaches, else
+    // the flow around the object; with makeCurrent the cell found becomes the current one.
     virtual DWord* MousePointed(SIZE tolerance, POINT p, int makeCurrent);
     virtual void ShowResizing(POINT p, SELECT edge);
     virtual void ShowSpaning(POINT p, SELECT edge);

@@ -35,7 +35,6 @@ void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
         m_fontEntry.symbol = true;
     } else if (id == RTF_FCHARSET) {
         m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
-        m_fontEntry.charset = std::clamp(number, 0, 255);
         m_fontEntry.codePage = RtfCodePage::PageOfCharset(number);
     } else {
         for (const auto& family : kFamilies) {
@@ -80,10 +79,9 @@ void RtfReader::BuildFormat(LOGFONTA& format) const
     if (!font)
         return;
     std::strncpy(format.lfFaceName, font->name.c_str(), kMaxFaceName);
-    // The face shown is chosen by the font's character set and family as well as by its name.
     format.lfPitchAndFamily = static_cast<BYTE>(font->family);
-    if (font->charset >= 0)
-        format.lfCharSet = static_cast<BYTE>(font->charset);
+    // The run's bytes are in the ANSI page whatever set the font names (they were converted as
+    // read): only a symbol font's bytes are its glyphs.
     if (font->symbol)
         format.lfCharSet = kSymbolCharset;
 }

@@ -46,6 +46,8 @@ enum RtfId : int {
     RTF_CELL = 156,
     RTF_CELLX = 157,
     RTF_CF = 158,
+    RTF_CHCBPAT = 176,
+    RTF_CHSHDNG = 185,
     RTF_CLMGF = 205,
     RTF_CLMRG = 206,
     RTF_COLORTBL = 214,

@@ -65,21 +65,22 @@ void RtfReader::FormatOpenParagraph()
         m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
         m_openMark->ImportListLevel(ParagraphListLevel());
         m_openMark->ImportSpacing(ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter));
-        ApplyListMarker(*m_openMark);
+        if (!m_markerWaits)
+            ApplyListMarker(*m_openMark);
         CountParagraphFormatLeftOut();
     } else if (m_inCaretParagraph && &Target() == &m_flow) {
         FormatCaretParagraph();
         CountParagraphFormatLeftOut();
     }
     m_inCaretParagraph = false;
-    // A cell opening ends no paragraph of its own: the marker read before its content is its
-    // first paragraph's.
-    if (!m_openingCell)
+    if (!m_markerWaits)
         m_pendingListMarker.clear();
 }
 
 int RtfReader::ParagraphListLevel() const
 {
+    if (m_markerWaits)
+        return 0; // the list's paragraph follows
     const State& state = m_groups.back();
     const bool inList = state.inList || m_pendingListMarker.find_first_not_of(" \t") != std::string::npos;
     return inList ? state.listLevel : 0;
@@ -93,7 +94,7 @@ void RtfReader::FormatCaretParagraph()
             ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter) },
         m_mode, m_out);
     DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
-    if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING))
+    if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING) && !m_markerWaits)
         ApplyListMarkerUndoably(*mark);
 }
 

@@ -41,7 +41,7 @@ bool SameCharacterFormat(const auto& a, const auto& b)
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
         && a.font == b.font && a.halfPoints == b.halfPoints && a.colour == b.colour && a.hidden == b.hidden
         && a.capitals == b.capitals && a.smallCapitals == b.smallCapitals && a.highlight == b.highlight
-        && a.background == b.background;
+        && a.background == b.background && a.shadingColour == b.shadingColour && a.shading == b.shading;
 }
 
 } // namespace
@@ -446,7 +446,8 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
 bool RtfReader::ReadsStarred(int id) const
 {
     // A nested row's definition counts inside a nested table only.
-    return id == RTF_SHPPICT || id == RTF_DO || (id == RTF_NESTTABLEPROPS && TableDepth() >= 2);
+    return id == RTF_SHPPICT || id == RTF_DO
+        || (id == RTF_NESTTABLEPROPS && TableDepth() >= m_groups.back().tableBase + 2);
 }
 
 void RtfReader::CountTextLeftOut(int id)
@@ -495,10 +496,16 @@ bool RtfReader::SetCharacterFormat(int id, bool on, int number, State& state)
     case RTF_CB:
         state.background = number;
         return true;
+    case RTF_CHCBPAT:
+        state.shadingColour = number;
+        return true;
+    case RTF_CHSHDNG:
+        state.shading = number;
+        return true;
     case RTF_PLAIN:
         state.bold = state.italic = state.underline = state.strike = false;
         state.hidden = state.capitals = state.smallCapitals = false;
-        state.highlight = state.background = 0;
+        state.highlight = state.background = state.shadingColour = state.shading = 0;
         state.font = -1;
         state.halfPoints = 0;
         state.colour = 0;
@@ -733,7 +740,8 @@ void RtfReader::CountRunFormatLeftOut()
     const State& run = m_runState;
     if (run.hidden)
         m_losses.AddFormatLeftOut(ImportFormatKind::HiddenText);
-    if (run.highlight != 0 || run.background != 0)
+    // A writer may give a highlight as shading: its fill colour, or a share of the pattern's.
+    if (run.highlight != 0 || run.background != 0 || run.shadingColour != 0 || run.shading > 0)
         m_losses.AddFormatLeftOut(ImportFormatKind::Highlight);
     if (run.capitals || run.smallCapitals)
         m_losses.AddFormatLeftOut(ImportFormatKind::Capitals);

@@ -121,9 +121,10 @@ private:
         bool inList = false; // \ls: the paragraph belongs to a list
         int spaceBefore = 0, spaceAfter = 0; // \sb, \sa in twips
         // Read to be named as not kept: hidden text (\v), capitals (\caps, \scaps), highlight and
-        // background colours; a paragraph's right indent (\ri) and line spacing (\sl).
+        // background colours and shading (\chcbpat, \chshdng); a paragraph's right indent (\ri)
+        // and line spacing (\sl).
         bool hidden = false, capitals = false, smallCapitals = false;
-        int highlight = 0, background = 0;
+        int highlight = 0, background = 0, shadingColour = 0, shading = 0;
         int rightIndent = 0, lineSpacing = 0;
         bool lineSpacingMultiple = false; // \slmult1: \sl in 240ths of a single line
         // The paragraph's table depth: 1 for \intbl, N for \itapN, 0 outside tables. A group
@@ -132,12 +133,14 @@ private:
         // What \pard resets it to: in a text box's, drawing's, object's or field's text, the
         // depth where that text stands.
         int tableDepthOutside = 0;
+        // The depth a text box's or drawing object's text stands at, which its own tables count
+        // from (their \intbl is a table in the cell holding the box); 0 elsewhere.
+        int tableBase = 0;
     };
     struct Font {
         int number = 0;
         int family = 0;
         bool symbol = false;
-        int charset = -1; // \fcharset; -1 when not given
         UINT codePage = 0; // of its character set; 0: the document's
         std::string name;
     };
@@ -302,6 +305,9 @@ private:
     // The depth of the table a row word or \cell, \nestcell, \row, \nestrow acts on: 1 the
     // outermost; past the depth the reader nests, 0.
     size_t RowWordDepth(int id) const;
+    // The depth of the table whose cell content goes to (0 the flow), capped at the depth the
+    // reader nests: the paragraph's, or an open cell's or row definition's deeper than that.
+    size_t ContentDepth() const;
     // Before any content: opens the cells it belongs to, or ends the tables it follows.
     void EnterContent();
     // Makes the tables down to `depth` and opens their cells; false when a cell was refused.
@@ -321,13 +327,15 @@ private:
     bool InsertTable();
     // Ends the innermost table.
     void FinishTable(bool contentFollows);
+    // As a text box's text ends: ends the tables inside it.
+    void EndFrameTables();
     int TableDepth() const { return m_groups.back().tableDepth; }
     // A text read where it stands inside the group (a frame's text, a field's result): a
     // \pard in it keeps the table around it.
     void KeepTableAround(State& state) { state.tableDepthOutside = state.tableDepth; }
     // A \trowd that comes before its table's first cell: the table it begins, null when none.
     RtfTable* OpenTableForDefinition(size_t depth);
-    // Before a nested row's first cell: takes the definition written for the row after its cells.
+    // Before a row's first cell: takes the definition written for the row after its cells.
     void FindRowDefinitionAhead(RtfTable& table);
     // Makes the input hold the byte at `at` without letting go of any; false past its end.
     bool InputHolds(size_t at);
@@ -343,6 +351,9 @@ private:
     uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
     bool m_flatRowEnded = false; // a paragraph before the next content
     bool m_openingCell = false; // a cell's first mark goes in
+    // The paragraph ending is not the one the waiting list marker was read for: that is a cell's
+    // first paragraph, or the one after a table.
+    bool m_markerWaits = false;
 };
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`

@@ -1,8 +1,10 @@
-// The definition of a nested row, read ahead: word processors write a nested row's
-// {\*\nesttableprops\trowd...\cellx...\nestrow} after its cells, so when the row's first cell
-// opens the reader looks on through the input, without acting on it, for the definition given at
-// the row's depth before the \nestrow that ends it. Only table depths are followed (\pard,
-// \intbl, \itap and groups, which give them back as they close); \bin data is passed over whole.
+// The definition of a row, read ahead: word processors write a nested row's
+// {\*\nesttableprops\trowd...\cellx...\nestrow} after its cells, and RTF allows a row of any depth
+// its definition after its cells ({\trowd...\cellx...\row}), so when the row's first cell opens
+// the reader looks on through the input, without acting on it, for the definition given at the
+// row's depth between its last cell and the \row or \nestrow that ends it. Only table depths are
+// followed (\pard, \intbl, \itap, a text box's text, whose tables count from where it stands,
+// and groups, which give them back as they close); \bin data is passed over whole.
 // What is read ahead stays in the input for the reader. Looking ahead is bounded: all of it
 // together stays within four times the input read, so that rows without an end cannot make the
 // import quadratic.
@@ -32,7 +34,7 @@ int FollowedWord(std::string_view name)
         { "cell", RTF_CELL }, { "row", RTF_ROW }, { "nestcell", RTF_NESTCELL }, { "nestrow", RTF_NESTROW },
         { "trowd", RTF_TROWD }, { "cellx", RTF_CELLX }, { "clmgf", RTF_CLMGF }, { "clmrg", RTF_CLMRG },
         { "clvmgf", RTF_CLVMGF }, { "clvmrg", RTF_CLVMRG }, { "trgaph", RTF_TRGAPH }, { "trrh", RTF_TRRH },
-        { "trhdr", RTF_TRHDR } };
+        { "trhdr", RTF_TRHDR }, { "shptxt", RTF_SHPTXT }, { "dptxbxtext", RTF_DPTXBXTEXT } };
     for (const auto& word : kFollowed) {
         if (word.name == name)
             return word.id;
@@ -58,24 +60,32 @@ void RtfReader::FindRowDefinitionAhead(RtfTable& table)
     const int depth = static_cast<int>(found - m_tables.begin()) + 1;
     RtfRowDefinition row = table.row;
     bool defined = false;
-    int tableDepth = TableDepth();
-    std::vector<int> groups; // the table depth each group opened since the start gives back
+    // The paragraph's table depth, and the depth a text box's text stands at, as the reader
+    // will have them.
+    struct Depths {
+        int table = 0;
+        int base = 0;
+    };
+    Depths now { TableDepth(), m_groups.back().tableBase };
+    std::vector<Depths> groups; // what each group opened since the start gives back
     size_t closedBefore = 0; // groups open at the start that closed, innermost first
     size_t at = m_position;
-    const auto byteAt = [&](size_t i) { return InputHolds(i) ? m_input[i] : '\0'; };
-    while (InputHolds(at)) {
-        if (m_lookedAhead++ > kLookaheadPerByteRead * Offset() + kLookaheadGrace)
+    const auto byteAt = [&](size_t i) { return i < m_input.size() || InputHolds(i) ? m_input[i] : '\0'; };
+    const uint64_t budget = kLookaheadPerByteRead * Offset() + kLookaheadGrace;
+    while (at < m_input.size() || InputHolds(at)) {
+        if (m_lookedAhead++ > budget)
             return;
         const char c = m_input[at++];
         if (c == '{') {
-            groups.push_back(tableDepth);
+            groups.push_back(now);
         } else if (c == '}') {
             if (!groups.empty()) {
-                tableDepth = groups.back();
+                now = groups.back();
                 groups.pop_back();
             } else if (m_groups.size() >= closedBefore + 2) {
                 ++closedBefore;
-                tableDepth = m_groups[m_groups.size() - 1 - closedBefore].tableDepth;
+                const State& outer = m_groups[m_groups.size() - 1 - closedBefore];
+                now = { outer.tableDepth, outer.tableBase };
             }
         } else if (c == '\\' && IsAsciiLetter(byteAt(at))) {
             const size_t nameAt = at;
@@ -90,41 +100,54 @@ void RtfReader::FindRowDefinitionAhead(RtfTable& table)
             if (byteAt(at) == ' ')
                 ++at;
             const int value = static_cast<int>(negative ? -number : number);
-            const int rowDepth = std::max(tableDepth, 2);
+            // The depths \cell and \row, the nested forms and row definitions act at.
+            const int outermost = now.base + 1;
+            const int nestedDepth = std::max(now.table, now.base + 2);
+            const int definitionDepth = std::max(now.table, now.base + 1);
             switch (id) {
             case RTF_BIN:
                 at += static_cast<size_t>(std::max(value, 0));
                 break;
+            case RTF_SHPTXT:
+            case RTF_DPTXBXTEXT:
+                // A text box's tables count their depths from the cell it stands in.
+                now.base = now.table = std::max(now.table, depth);
+                break;
             case RTF_PARD:
-                tableDepth = 0;
+                now.table = now.base;
                 break;
             case RTF_INTBL:
-                tableDepth = std::max(tableDepth, 1);
+                now.table = std::max(now.table, outermost);
                 break;
             case RTF_ITAP:
-                tableDepth = std::max(value, 0);
+                now.table = now.base + std::min(std::max(value, 0), INT_MAX - now.base);
                 break;
             case RTF_CELL:
-            case RTF_ROW:
-                return; // the outermost table's cell ends, and the row with it
             case RTF_NESTCELL:
-                if (rowDepth < depth)
+                if ((id == RTF_CELL ? outermost : nestedDepth) < depth)
                     return; // the cell holding the table ends
+                if ((id == RTF_CELL ? outermost : nestedDepth) == depth && defined) {
+                    defined = false; // a definition with cells after it was the next row's
+                    row = table.row;
+                }
                 break;
-            case RTF_NESTROW:
+            case RTF_ROW:
+            case RTF_NESTROW: {
+                const int rowDepth = id == RTF_ROW ? outermost : nestedDepth;
                 if (rowDepth == depth && defined)
                     table.row = row;
                 if (rowDepth <= depth)
                     return;
                 break;
+            }
             case RTF_TROWD:
-                if (tableDepth != depth)
+                if (definitionDepth != depth)
                     break;
                 defined = true;
                 row.Take(id, value, m_flow);
                 break;
             default:
-                if (defined && tableDepth == depth)
+                if (defined && definitionDepth == depth)
                     row.Take(id, value, m_flow);
                 break;
             }

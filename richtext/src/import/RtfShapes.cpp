@@ -87,6 +87,10 @@ void RtfReader::BeginFrameText(State& state)
 {
     Frame& frame = m_frames.back();
     state.destination = Destination::Body;
+    // The text stands in the cell its box is anchored in (tables that ended before the box end
+    // now); the box's own tables count their depths from there.
+    EnterContent();
+    state.tableBase = state.tableDepth = std::max(state.tableDepth, static_cast<int>(ContentDepth()));
     KeepTableAround(state);
     frame.textRead = true;
     if (frame.textGroup == 0)
@@ -149,6 +153,7 @@ void RtfReader::CloseFrameGroup()
     Frame& frame = m_frames.back();
     if (closing == frame.textGroup) {
         // What follows the box's text begins a paragraph of its own.
+        EndFrameTables();
         if (ParagraphHasContent())
             EndParagraph();
         frame.textGroup = 0;

@@ -1,7 +1,8 @@
 // The RTF reader's tables: row definitions (\trowd, \cellx, \clmgf, \clmrg, \clvmgf, \clvmrg,
-// \trrh, \trgaph) and cell content (\intbl, \cell, \row) build a table through DTableBuilder. A
-// cell takes the table's columns from its left edge (the right edge of the cell before it) to its
-// right edge, so a cell whose edges skip other rows' edges spans the columns between them.
+// \trrh, \trgaph), given before a row's cells or after them, and cell content (\intbl, \cell,
+// \row) build a table through DTableBuilder. A cell takes the table's columns from its left edge
+// (the right edge of the cell before it) to its right edge, so a cell whose edges skip other
+// rows' edges spans the columns between them.
 // Content read inside a cell goes to the cell's flow without undo steps of its own; the finished
 // table goes into the flow as one piece when content outside the table follows or the input ends,
 // or at its first cell past the limit, the text of such cells following it.
@@ -9,7 +10,8 @@
 // A table nested in a cell (\itapN paragraphs, \nestcell, \nestrow, its row definition in
 // \nesttableprops after its cells) is built the same way into that cell's flow; tables nested
 // deeper than the reader nests are read as text of the deepest cell it keeps, a paragraph a row
-// and a tab between two cells, and counted.
+// and a tab between two cells, and counted. A text box's text is a story of its own: its
+// \intbl, \cell and \row are a table's at the depth where the box stands, one level inside it.
 #include "FileImport.h"
 #include "RtfKeywords.h"
 #include "RtfReader.h"
@@ -86,12 +88,13 @@ RtfTable* RtfReader::OpenTableForDefinition(size_t depth)
 
 size_t RtfReader::RowWordDepth(int id) const
 {
-    // \cell and \row end the outermost table's; the nested forms and a nested table's row
-    // definition act at the paragraph's depth.
+    // \cell and \row end the outermost table's (a text box's own outermost one in its text); the
+    // nested forms and a nested table's row definition act at the paragraph's depth.
+    const auto base = static_cast<size_t>(m_groups.back().tableBase);
     const bool nested = id == RTF_NESTCELL || id == RTF_NESTROW;
     const size_t depth = id == RTF_CELL || id == RTF_ROW
-        ? 1
-        : std::max<size_t>(static_cast<size_t>(TableDepth()), nested ? 2 : 1);
+        ? base + 1
+        : std::max<size_t>(static_cast<size_t>(TableDepth()), base + (nested ? 2 : 1));
     return depth <= kMaxTableDepth ? depth : 0;
 }
 
@@ -100,19 +103,20 @@ bool RtfReader::ActInTable(int id, int number)
     RtfTable* table = nullptr;
     if (const size_t depth = RowWordDepth(id); depth > 0 && depth <= m_tables.size())
         table = m_tables[depth - 1].get();
+    State& state = m_groups.back();
     switch (id) {
     case RTF_INTBL:
-        m_groups.back().tableDepth = std::max(TableDepth(), 1);
+        state.tableDepth = std::max(state.tableDepth, state.tableBase + 1);
         return true;
     case RTF_ITAP:
-        m_groups.back().tableDepth = std::max(number, 0);
+        state.tableDepth = state.tableBase + std::min(std::max(number, 0), INT_MAX - state.tableBase);
         return true;
     case RTF_PARD:
         // Inside a text box's or a field's text the table around it stays.
-        m_groups.back().tableDepth = m_groups.back().tableDepthOutside;
+        state.tableDepth = state.tableDepthOutside;
         return false; // the paragraph's other properties are reset as well
     case RTF_NONESTTABLES:
-        m_groups.back().destination = Destination::Skipped; // for readers that take no nested tables
+        state.destination = Destination::Skipped; // for readers that take no nested tables
         return true;
     case RTF_TROWD:
         // The outermost table begins with its first row definition; a nested one with its cells,
@@ -135,8 +139,9 @@ bool RtfReader::ActInTable(int id, int number)
         return true;
     case RTF_CELL:
     case RTF_NESTCELL:
-        if (id == RTF_NESTCELL && TableDepth() == 0 && (m_tables.empty() || !m_tables[0]->cellOpen))
-            return true; // outside any table
+        if (const auto base = static_cast<size_t>(state.tableBase); id == RTF_NESTCELL
+            && TableDepth() <= state.tableBase && (m_tables.size() <= base || !m_tables[base]->cellOpen))
+            return true; // outside any table (of the text box it is in)
         if (const size_t depth = RowWordDepth(id))
             EndCell(depth);
         else
@@ -154,13 +159,8 @@ bool RtfReader::ActInTable(int id, int number)
     }
 }
 
-void RtfReader::EnterContent()
+size_t RtfReader::ContentDepth() const
 {
-    if (m_openingCell || (m_tables.empty() && TableDepth() == 0))
-        return; // outside tables
-    if (!m_tables.empty() && m_tables.back()->cell && static_cast<size_t>(TableDepth()) <= m_tables.size()
-        && !m_flatTableOpen)
-        return; // in the cell being read, as most content is
     // An open cell takes everything up to its \cell, whatever the paragraph says, and so does a
     // row being defined.
     size_t depth = std::min(static_cast<size_t>(TableDepth()), kMaxTableDepth);
@@ -168,6 +168,17 @@ void RtfReader::EnterContent()
         if (m_tables[i]->cellOpen || m_tables[i]->inRowDefinition)
             depth = i + 1;
     }
+    return depth;
+}
+
+void RtfReader::EnterContent()
+{
+    if (m_openingCell || (m_tables.empty() && TableDepth() == 0))
+        return; // outside tables
+    if (!m_tables.empty() && m_tables.back()->cell && static_cast<size_t>(TableDepth()) <= m_tables.size()
+        && !m_flatTableOpen)
+        return; // in the cell being read, as most content is
+    const size_t depth = ContentDepth();
     while (m_tables.size() > depth)
         FinishTable(true);
     const bool opened = depth > 0 && OpenCellsTo(depth);
@@ -215,9 +226,8 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
 {
     FlushRun(); // what was read before goes where it was going
     if (!table.rowOpen) {
-        // A nested row's definition comes after its cells as word processors write it.
-        if (&table != m_tables.front().get())
-            FindRowDefinitionAhead(table);
+        // A row's definition may come after its cells, as word processors write nested rows.
+        FindRowDefinitionAhead(table);
         table.builder.AddRow();
         for (const RtfTable::CellDefinition& definition : table.row.cells)
             table.builder.AddColumn(definition.rightEdge);
@@ -270,8 +280,10 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
     const auto begun = table.emptyCounts.find(table.cell);
     if (!joins || (forContent && (begun == table.emptyCounts.end() || pieces->GetCount() != begun->second))) {
         const bool opening = std::exchange(m_openingCell, true);
+        const bool waits = std::exchange(m_markerWaits, true);
         EndParagraph();
         m_openingCell = opening;
+        m_markerWaits = waits;
     }
     if (!joins)
         table.emptyCounts[table.cell] = pieces->GetCount();
@@ -395,9 +407,20 @@ void RtfReader::FinishTable(bool contentFollows)
             { ImportDamage::Kind::TableCellsRefused, table.firstRefusedAt, table.refusedCells });
     const bool inserted = overflowed || InsertTable();
     m_tables.pop_back();
-    // What follows the table begins a paragraph of its own.
-    if (inserted && contentFollows)
+    // What follows the table begins a paragraph of its own; the list marker read before it is
+    // that paragraph's, not the table's.
+    if (inserted && contentFollows) {
+        const bool waits = std::exchange(m_markerWaits, true);
         EndParagraph();
+        m_markerWaits = waits;
+    }
+}
+
+void RtfReader::EndFrameTables()
+{
+    // A text box's tables end with its text, whatever its last cell says.
+    while (m_tables.size() > static_cast<size_t>(m_groups.back().tableBase))
+        FinishTable(false);
 }
 
 DWord& RtfReader::Target()

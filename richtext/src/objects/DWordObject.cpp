@@ -271,18 +271,24 @@ int DWordObject::IsHeare(DWord* cell, SIZE tolerance, int* top, int* bottom, POI
 
 DWord* DWordObject::MousePointed(SIZE tolerance, POINT p, int makeCurrent)
 {
+    // The tolerance reaches into a neighbour's padding: a cell holding the point itself goes
+    // first, so that a click between a cell's border and its text goes into that cell.
     DWord* found = nullptr;
-    ForEachCell([&](DWord* cell, DWordObjectIterator& walk) {
-        if (!IsHeare(cell, tolerance, nullptr, nullptr, p))
-            return false;
-        found = cell;
-        if (makeCurrent) {
-            if (!m_pIterator)
-                m_pIterator = CreateIterator();
-            m_pIterator->SetCurrentState(walk);
-        }
-        return true;
-    });
+    for (const SIZE reach : { SIZE {}, tolerance }) {
+        ForEachCell([&](DWord* cell, DWordObjectIterator& walk) {
+            if (!IsHeare(cell, reach, nullptr, nullptr, p))
+                return false;
+            found = cell;
+            if (makeCurrent) {
+                if (!m_pIterator)
+                    m_pIterator = CreateIterator();
+                m_pIterator->SetCurrentState(walk);
+            }
+            return true;
+        });
+        if (found)
+            break;
+    }
     if (found)
         return found;
     if (makeCurrent) {

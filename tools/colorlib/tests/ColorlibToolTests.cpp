@@ -21,16 +21,24 @@ TEST_F(ColorlibTest, WritesAndShowsALibrary)
     EXPECT_EQ(run.out, "0 000000FF 255 0 0\n1 0000FF00 0 255 0\n2 FFFFFFFF none\n");
 }
 
-// The reading rule takes only upper-case hex digits; the file's own text is shown beside what it
-// reads, and every entry it misreads is named.
-TEST_F(ColorlibTest, NamesEntriesTheRuleReadsAsZero)
+// The reading rule reads the last six characters as upper-case hex digits and passes over the
+// first two; the file's own text is shown beside what it reads, and every entry it does not read
+// as written is named as the rule reads it.
+TEST_F(ColorlibTest, NamesEntriesTheRuleDoesNotReadAsWritten)
 {
-    std::ofstream(m_folder / "Lower", std::ios::binary) << "ZQCL 0003 000000ff 00ab00cd 000000FG";
-    const auto run = RunTool("colorlib", { "show", "Lower" }, m_folder);
+    std::ofstream(m_folder / "Odd", std::ios::binary)
+        << "ZQCL 0005 000000ff 00ab00cd xx0000FF 12345678 FFFFFFFF";
+    const auto run = RunTool("colorlib", { "show", "Odd" }, m_folder);
     EXPECT_EQ(run.status, 3) << run.err;
-    EXPECT_EQ(run.out, "0 000000ff 0 0 0\n1 00ab00cd 0 0 0\n2 000000FG 240 0 0\n");
-    for (const char* entry : { "entry 0 \"000000ff\"", "entry 1 \"00ab00cd\"", "entry 2 \"000000FG\"" })
-        EXPECT_NE(run.err.find(entry), std::string::npos) << run.err;
+    EXPECT_EQ(run.out,
+        "0 000000ff 0 0 0\n1 00ab00cd 0 0 0\n2 xx0000FF 255 0 0\n3 12345678 120 86 52\n4 FFFFFFFF none\n");
+    const std::string kNotHex
+        = "its last six characters, read as hex digits, hold some other than 0-9 and A-F, each read as 0\n";
+    const std::string kHighByte = "\") are not read: a colour has no high byte\n";
+    EXPECT_EQ(run.err,
+        "colorlib: Odd: entry 0 \"000000ff\": " + kNotHex + "colorlib: Odd: entry 1 \"00ab00cd\": " + kNotHex
+            + "colorlib: Odd: entry 2 \"xx0000FF\": its first two characters (\"xx" + kHighByte
+            + "colorlib: Odd: entry 3 \"12345678\": its first two characters (\"12" + kHighByte);
 }
 
 TEST_F(ColorlibTest, RefusesBadInputAndNamesDamage)

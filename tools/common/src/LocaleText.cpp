@@ -8,6 +8,7 @@
 #include <iconv.h>
 #include <langinfo.h>
 #include <locale.h>
+#include <memory>
 #include <utility>
 
 namespace tools {
@@ -45,14 +46,13 @@ public:
         iconv(m_convert, nullptr, nullptr, nullptr, nullptr);
         char* in = const_cast<char*>(text.data()); // iconv's signature; it does not write there
         size_t left = text.size();
-        char buffer[256];
         for (;;) {
-            char* to = buffer;
-            size_t room = sizeof buffer;
+            char* to = m_buffer.get();
+            size_t room = kBufferSize;
             const size_t result = left > 0 ? iconv(m_convert, &in, &left, &to, &room)
                                            : iconv(m_convert, nullptr, nullptr, &to, &room);
             const int error = errno;
-            out.append(buffer, size_t(to - buffer));
+            out.append(m_buffer.get(), size_t(to - m_buffer.get()));
             if (result != size_t(-1) && left == 0)
                 return true;
             if (result == size_t(-1) && error != E2BIG) {
@@ -64,6 +64,10 @@ public:
 
 private:
     iconv_t m_convert;
+    // The C library converts ahead into buffers of its own and, when the output is full, does
+    // the piece again up to where it stopped: a small output costs many times the text.
+    static constexpr size_t kBufferSize = 64 * 1024;
+    std::unique_ptr<char[]> m_buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
 };
 
 std::string CharacterName(std::string_view utf32)

@@ -134,9 +134,10 @@ TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
         const char* file;
         const char* why;
     } cases[] = {
-        { "names", "the name of table 3 holds U+5546" },
-        { "beyond-tables", "the name of table 2 holds U+1D11E" },
-        { "beyond-fields", "the name of field 1 of table 2 (Boxes) holds U+1D11E" },
+        // Tables are counted as the user made them, the catalogue and other system tables apart.
+        { "names", "the name of table 2 holds U+5546" },
+        { "beyond-tables", "the name of table 1 holds U+1D11E" },
+        { "beyond-fields", "the name of field 1 of table 1 (Boxes) holds U+1D11E" },
     };
     for (const auto& c : cases) {
         const std::string file = std::string(JET_FIXTURE_DIR) + "/" + c.file + ".mdb";
@@ -153,11 +154,19 @@ TEST_F(DbtoolTest, NamesOutsideTheCodePageAreRefusedWithTheCharacter)
     }
 }
 
-// What the descriptor cannot keep as the file has it is named, status 3; a cut that would make
-// two names one, or a name no listing could show on its line, is refused and nothing is written.
+// What the descriptor cannot keep as the file has it, or keeps as given though a listing hides
+// it, is named, status 3. Two names that the cut or a comparison without regard to case makes
+// one, in either order, and a name no listing could show on its line (shown escaped) are
+// refused, naming both names or the character, and nothing is written.
 TEST_F(DbtoolTest, ImportNamesWhatItDoesNotKeep)
 {
     const std::string kTable = "Quarterly figures of every branch office, by region and by produ";
+    const std::string kUpperTable = "QUARTERLY FIGURES OF EVERY BRANCH OFFICE, BY REGION AND BY PRODU";
+    const std::string kField = "Amount of every order placed by the branch in the quarter";
+    const std::string kCannotTell = ": the library could not tell them apart; nothing is imported";
+    const std::string kCaseOnly
+        = " differ only in case: a database, which compares names without regard to case, could not tell "
+          "them apart; nothing is imported";
     const struct {
         const char* file;
         int status;
@@ -183,7 +192,28 @@ TEST_F(DbtoolTest, ImportNamesWhatItDoesNotKeep)
                 "field \"Parts\".\"Weight\": a type 16 field, which has no data type in the library: kept as "
                 "none "
                 "(-1)" } },
-        { "control", 1, { "table \"Tab\there\" holds a control character" } },
+        { "long-order", 1,
+            { "\"" + kTable.substr(0, 51) + "s\" (cut to \"" + kTable.substr(0, 51) + "\") and \""
+                + kTable.substr(0, 51) + "\" are one name" + kCannotTell } },
+        { "long-case", 1,
+            { "\"" + kTable.substr(0, 60) + " one\" (cut to \"" + kTable.substr(0, 51) + "\") and \""
+                + kUpperTable.substr(0, 60) + " two\" (cut to \"" + kUpperTable.substr(0, 51) + "\")"
+                + kCaseOnly } },
+        { "long-fields", 1,
+            { "\"" + kField + "\" (cut to \"" + kField.substr(0, 51) + "\") and \""
+                + "AMOUNT OF EVERY ORDER PLACED BY THE BRANCH IN THE Q\"" + kCaseOnly } },
+        { "blanks", 3,
+            { "table \" Orders \": the name begins and ends with a blank, stored as given",
+                "field \" Orders \".\"Qty \": the name ends with a blank, stored as given",
+                "table \"\": the name is empty, stored as given",
+                "field \"\".\" Name\": the name begins with a blank, stored as given",
+                "field \"\".\"\": the name is empty, stored as given" } },
+        { "control", 1,
+            { "table \"Tab\\there\" holds the control character U+0009 (a tab), which no listing could show "
+              "on its line; nothing is imported" } },
+        { "delete", 1,
+            { "field \"Parts\".\"Rub\\x7Fout\" holds the control character U+007F (delete), which no "
+              "listing could show on its line; nothing is imported" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -191,11 +221,36 @@ TEST_F(DbtoolTest, ImportNamesWhatItDoesNotKeep)
             = "import " + std::string(JET_FIXTURE_DIR) + "/" + c.file + ".mdb --library lib";
         const std::string said = Run(import);
         for (const std::string& line : c.said)
-            EXPECT_NE(said.find("dbtool: " + line), std::string::npos) << said;
+            EXPECT_NE(said.find("dbtool: " + line + "\n"), std::string::npos) << said;
+        EXPECT_EQ(said.find_first_of("\t\r\x7F"), std::string::npos) << said;
         EXPECT_EQ(std::filesystem::exists(Posix("lib/") + c.file), c.status == 3);
         std::filesystem::remove(Posix("lib/") + c.file);
         EXPECT_EQ(Status(import), c.status);
     }
+    // Blank-edged and empty names are stored as the file gives them.
+    Run("import " + std::string(JET_FIXTURE_DIR) + "/blanks.mdb --library lib");
+    const std::string shown = Run("show lib/blanks");
+    for (const char* table : { "table  Orders : 2 fields\n  Id\t3 Double", "table : 2 fields\n   Name\t10 " })
+        EXPECT_NE(shown.find(table), std::string::npos) << shown;
+}
+
+// A descriptor the disk has no room for is refused in the words every tool gives a full disk
+// (a small disk of its own, in a mount namespace that goes with the shell), and nothing is left.
+TEST_F(DbtoolTest, AFullDiskIsWordedAsEveryToolWordsIt)
+{
+    std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", Posix("Shop.mdb"));
+    std::filesystem::create_directory(Posix("full"));
+    const std::string script
+        = "mount -t tmpfs -o size=64k tmpfs full || exit 99; mkdir full/lib; "
+          "dd if=/dev/zero of=full/filler bs=4k 2>/dev/null; "
+          "\"$0\" import Shop.mdb --library full/lib 2>&1; echo \"status $?\"; ls -A full/lib";
+    const std::string said
+        = testkit::CommandOutput("unshare -m sh -c '" + script + "' " + kDbtool + " 2>&1; echo \"ran $?\"");
+    if (said.find("ran 0") == std::string::npos)
+        GTEST_SKIP() << "a small disk of its own needs the superuser: " << said;
+    EXPECT_EQ(said,
+        "dbtool: The descriptor " + Posix("full/lib/Shop")
+            + " could not be written: the disk is full (no space left).\nstatus 1\nran 0\n");
 }
 
 TEST_F(DbtoolTest, ShowLeavesOutAPasswordOfAnOldDescriptor)

@@ -484,7 +484,6 @@ TEST(ParseHtmlPage, WordsAndTitlesFromTheMarkup)
     }
 }
 
-// A title the code page cannot hold whole is told of with the character it lacks.
 // What the help files' code page cannot hold is named wherever it stands: titles, keywords,
 // see-also captions and the body's words (the first character a page's text lacks).
 TEST(ParseHtmlPage, TextOutsideTheCodePageIsNamed)
@@ -505,6 +504,14 @@ TEST(ParseHtmlPage, TextOutsideTheCodePageIsNamed)
             { "the see-also caption \"\xCE\x91\" holds U+0391" + kStoredAsMark } },
         { "<p>\xCE\x91\xCE\xB8</p><p>\xD0\x9C</p>", "",
             { "the page's text holds U+0391" + kCannotHold + "words holding it are not in the word list" } },
+        // Separators the page lacks (a minus sign, a thin space, box drawing) become "?", which
+        // separates words as they did: only a letter, digit or mark that cuts a word is named.
+        { "<p>a\xE2\x88\x92"
+          "b c\xE2\x80\x89"
+          "d \xE2\x94\x80\xE2\x94\x80</p>",
+            "", {} },
+        { "<p>x \xE2\x88\x92 cafe\xCC\x81</p>", "",
+            { "the page's text holds U+0301" + kCannotHold + "words holding it are not in the word list" } },
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.html);

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -38,6 +39,14 @@ RECT BoundsOf(const std::string& info)
 RECT FrameOf(const std::string& info)
 {
     return RectAfter(info, "frame ");
+}
+
+// How many records of one kind mftool's description counts ("  POLYGON 3").
+int RecordCount(const std::string& info, const std::string& name)
+{
+    const std::string label = "\n  " + name + " ";
+    const size_t at = info.find(label);
+    return at == std::string::npos ? 0 : std::atoi(info.c_str() + at + label.size());
 }
 
 TEST_F(MftoolTest, AFailedWriteSaysWhy)
@@ -208,6 +217,8 @@ TEST_F(MftoolTest, WideTextConvertedKeepsItsLettersOrNamesThem)
     const Case cases[] = {
         { u"Αλφάβητο", 0, "\xC1\xEB\xF6\xDC\xE2\xE7\xF4\xEF", "" },
         { u"Привет", 0, "\xCF\xF0\xE8\xE2\xE5\xF2", "" },
+        { u"שלום", 0, "\xF9\xEC\xE5\xED", "" },
+        { u"Thư mơ", 0, "Th\xFD m\xF5", "" },
         { u"Жא", 3, "\xC6?",
             "mftool: w.wmf: no character set of a Windows metafile holds these characters "
             "of the text, written as '?': U+05D0\n" },
@@ -223,6 +234,47 @@ TEST_F(MftoolTest, WideTextConvertedKeepsItsLettersOrNamesThem)
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.says);
         EXPECT_NE(Read("w.wmf").find(c.bytes), std::string::npos);
+    }
+}
+
+// Glyph text reads a font's bytes in its character set's page, double-byte sets too; characters
+// its font has no glyph for are drawn as the font's empty box and named, status 3.
+TEST_F(MftoolTest, ImportNamesCharactersItsFontsHaveNoGlyphFor)
+{
+    struct Case {
+        BYTE charSet;
+        const char* bytes;
+        int glyphs; // each drawn with one POLYGON or POLYPOLYGON record
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        { GB2312_CHARSET, "\xC4\xE3\xBA\xC3", 2, 3,
+            "mftool: i.wmf: its fonts have no glyph for these characters of the text, drawn as empty "
+            "boxes: U+4F60 U+597D\n" },
+        { HANGUL_CHARSET, "A\xC7\xD1 \xB1\xB9", 3, 3,
+            "mftool: i.wmf: its fonts have no glyph for these characters of the text, drawn as empty "
+            "boxes: U+D55C U+AD6D\n" },
+        { HEBREW_CHARSET, "\xF9\xEC\xE5\xED", 4, 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        HDC recorder = CreateMetaFileA((m_folder / "t.wmf").c_str());
+        ASSERT_TRUE(recorder);
+        SetWindowExtEx(recorder, 400, 100, nullptr);
+        // Arial, whose stand-in has Hebrew letters and no Chinese or Korean ones.
+        HFONT font
+            = CreateFontA(-40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, c.charSet, 0, 0, 0, 0, "Arial");
+        SelectObject(recorder, font);
+        TextOutA(recorder, 10, 10, c.bytes, static_cast<int>(std::strlen(c.bytes)));
+        DeleteMetaFile(CloseMetaFile(recorder));
+        DeleteObject(font);
+        auto run = RunTool("mftool", { "import", "t.wmf", "i.wmf" }, m_folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.err, c.says);
+        run = RunTool("mftool", { "info", "i.wmf" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(RecordCount(run.out, "POLYGON") + RecordCount(run.out, "POLYPOLYGON"), c.glyphs) << run.out;
     }
 }
 

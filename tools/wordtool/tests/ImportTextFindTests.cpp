@@ -115,6 +115,27 @@ TEST_F(ImportTextFind, ImportedListsAreStoredWithTheirNumbers)
     EXPECT_EQ(numbers, "number=decimal \"1.  \"\nnumber=decimal \"2.  \"\nnumber=decimal \"3.  \"\n");
 }
 
+// A list right after a table: its first item keeps its bullet, and the table's paragraph has none.
+TEST_F(ImportTextFind, AListRightAfterATableKeepsItsFirstBullet)
+{
+    const std::string item = "{\\listtext\\'95\\tab}\\ls1\\li720\\fi-360 ";
+    Write("t.rtf",
+        "{\\rtf1\\trowd\\cellx2000\\pard\\intbl a\\cell\\row\\pard " + item + "one\\par" + item
+            + "two\\par}");
+    ASSERT_EQ(RunTool("wordtool", { "import", "t.rtf", "t.wdc" }, m_folder).status, 0);
+    const auto dump = RunTool("wordtool", { "dump", "t.wdc" }, m_folder);
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_NE(dump.out.find("paragraph align=unset section=0\n"
+                            "  table 1x1 header=0 footer=0\n"
+                            "    cell 1,1 \"a\"\n"
+                            "paragraph align=left section=0 indent=36,0 bullet=1\n"
+                            "  text \"one\"\n"
+                            "paragraph align=left section=0 indent=36,0 bullet=1\n"
+                            "  text \"two\"\n"),
+        std::string::npos)
+        << dump.out;
+}
+
 TEST_F(ImportTextFind, RefusesWhatItCannotReadAndWritesNothing)
 {
     Write("empty.txt", "");

@@ -319,6 +319,43 @@ TEST_F(ReplayTest, ClicksInNestedTablesReachWhatIsUnderThePointer)
     }
 }
 
+// Cells with a left padding (`\trgaph108`), a nested table in the first: the outer cells' border
+// stands at x 180 and "B" starts at x 185, the nested cells' border at x 90 and "D" at x 95. A click
+// there, past the 4 pixels where a press takes the border, goes into the cell whose border holds
+// it, not the cell before, whose reach for its own edge covers the point; the border's own zone
+// still drags it.
+TEST_F(ReplayTest, AClickInACellsLeftPaddingGoesIntoThatCell)
+{
+    std::ofstream(m_folder / "p.rtf", std::ios::binary)
+        << R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\trowd\trgaph108\cellx3000\cellx6000)"
+           R"(\pard\intbl\itap2 C\nestcell D\nestcell)"
+           R"({\*\nesttableprops\trowd\trgaph108\cellx1500\cellx3000\nestrow}{\nonesttables\par})"
+           R"(\pard\intbl A\cell B\cell\row\pard After\par})";
+    ASSERT_EQ(RunTool("wordtool", { "import", "p.rtf", "d.wdc" }, m_folder).status, 0);
+    struct Case {
+        const char* script;
+        const char* table;
+        const char* actions;
+    };
+    const Case cases[] = {
+        { "click 185 10\nclick 185 10\ntype x\n", "[table [table C | D]\\nA | xB]", "Typing\n" },
+        { "click 185 10\nclick 185 10\nclick 185 10\nkey Backspace\n", "[table [table C | D]\\nA | B]", "" },
+        { "click 95 16\nclick 95 16\nclick 95 16\ntype x\n", "[table [table C | xD]\\nA | B]", "Typing\n" },
+        { "click 50 16\nclick 50 16\nclick 50 16\nclick 95 16\ntype x\n", "[table [table C | xD]\\nA | B]",
+            "Typing\n" },
+        { "click 50 16\nclick 50 16\nclick 50 16\nclick 185 10\ntype x\n", "[table [table C | D]\\nA | xB]",
+            "Typing\n" },
+        { "click 100 40\nclick 100 40\ndrag 178 40 190 40 Ctrl\n", "[table [table C | D]\\nA]",
+            "Change Spans\n" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const auto run = Replay(c.script);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(c.table) + "\nAfter\n--\n" + c.actions);
+    }
+}
+
 // Keys a user meets: Ctrl+Backspace deletes one character and types nothing after it (its
 // character, 0x7F, is a control character), and Ctrl+End goes to the flow's end also from the end
 // of a line.

@@ -1,7 +1,6 @@
 // The three exports: arguments checked and converted once, and no exception let through.
 #include <jvglyph32/jvglyph32.h>
 
-#include "GlyphText.h"
 #include "PolyBuffer.h"
 #include "PolyText.h"
 
@@ -57,20 +56,12 @@ JVGLYPH32_API HGLOBAL GetPolyChar(HDC dc, int x, int y, LPCSTR text, LOGFONTA* f
     return kernel::ExportBoundary(static_cast<HGLOBAL>(nullptr), [&]() -> HGLOBAL {
         if (!text || !font)
             return nullptr;
-        const auto first = static_cast<BYTE>(text[0]);
-        if (first <= ' ')
+        if (static_cast<BYTE>(text[0]) <= ' ')
             return nullptr;
         // The text ends at its terminator: a lead byte before it names no character.
-        UINT code = first;
-        if (IsDBCSLeadByte(first)) {
-            if (text[1] == '\0')
-                return nullptr;
-            code = static_cast<UINT>(first) << 8 | static_cast<BYTE>(text[1]);
-        }
-        if (glyph::IsSpace(code))
-            return nullptr;
+        const std::span<const BYTE> first = Bytes(text, text[1] == '\0' ? 1 : 2);
         const std::optional<glyph::GlyphPolygons> polygons
-            = glyph::CharacterPolygons(dc, { x, y }, code, *font, quality,
+            = glyph::CharacterPolygons(dc, { x, y }, first, *font, quality,
                 { mirrorX != FALSE, mirrorY != FALSE, windowExt, viewportExt }, rawCurves != FALSE);
         return polygons ? glyph::MakePolyBuffer(*polygons) : nullptr;
     });

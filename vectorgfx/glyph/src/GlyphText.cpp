@@ -5,7 +5,7 @@
 
 namespace glyph {
 
-std::vector<UINT> CharacterCodes(std::span<const BYTE> bytes, int length)
+std::vector<UINT> CharacterCodes(std::span<const BYTE> bytes, int length, std::optional<UINT> leadBytePage)
 {
     if (length <= 0)
         return {};
@@ -19,7 +19,7 @@ std::vector<UINT> CharacterCodes(std::span<const BYTE> bytes, int length)
         const BYTE first = text[at];
         if (first < ' ')
             continue;
-        if (!IsDBCSLeadByte(first)) {
+        if (!leadBytePage || !IsDBCSLeadByteEx(*leadBytePage, first)) {
             codes.push_back(first);
             continue;
         }

@@ -4,6 +4,8 @@
 #include "GlyphSession.h"
 #include "GlyphText.h"
 
+#include <pravane/gdi/FontCharacters.h>
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -201,11 +203,11 @@ POINT Aligned(POINT at, UINT align, const GlyphConverter& converter, const std::
 bool DrawPolyText(HDC dc, POINT at, std::span<const BYTE> text, int length, const LOGFONTA& font,
     const DPolyTextOpt* options, int quality, const Placement& placement)
 {
-    const std::vector<UINT> codes = CharacterCodes(text, length);
     const bool metafile = IsMetafileDC(dc);
     GlyphSession session(dc, font, placement.window, placement.viewport);
     if (!session.HasFont())
         return false;
+    const std::vector<UINT> codes = CharacterCodes(text, length, gdi::CodePageOfFont(session.Screen()));
     GlyphScale& scale = session.Scale();
     const Colours colours = ColoursFor(dc, options, metafile);
     const RECT clip = ClipBoxFor(dc, metafile, session.InUse());
@@ -268,10 +270,10 @@ bool DrawPolyText(HDC dc, POINT at, std::span<const BYTE> text, int length, cons
 std::optional<SIZE> MeasurePolyText(
     HDC dc, std::span<const BYTE> text, int length, const LOGFONTA& font, const Placement& placement)
 {
-    const std::vector<UINT> codes = CharacterCodes(text, length);
     GlyphSession session(dc, font, placement.window, placement.viewport);
     if (!session.HasFont())
         return std::nullopt;
+    const std::vector<UINT> codes = CharacterCodes(text, length, gdi::CodePageOfFont(session.Screen()));
     GlyphScale& scale = session.Scale();
     ApplyMirroring(scale, placement.mirrorX, placement.mirrorY);
     if (!scale.metrics.valid)
@@ -280,12 +282,17 @@ std::optional<SIZE> MeasurePolyText(
     return SIZE { SumAdvances(converter, codes), scale.metrics.cellHeight };
 }
 
-std::optional<GlyphPolygons> CharacterPolygons(HDC dc, POINT at, UINT code, const LOGFONTA& font, int quality,
-    const Placement& placement, bool rawCurves)
+std::optional<GlyphPolygons> CharacterPolygons(HDC dc, POINT at, std::span<const BYTE> text,
+    const LOGFONTA& font, int quality, const Placement& placement, bool rawCurves)
 {
     GlyphSession session(dc, font, placement.window, placement.viewport);
     if (!session.Ready())
         return std::nullopt;
+    const std::vector<UINT> codes
+        = CharacterCodes(text, static_cast<int>(text.size()), gdi::CodePageOfFont(session.Screen()));
+    if (codes.empty() || IsSpace(codes.front()))
+        return std::nullopt;
+    const UINT code = codes.front();
     GlyphScale& scale = session.Scale();
     const int tolerance = ToleranceFromQuality(quality, scale.pixelsPerMm);
     ApplyMirroring(scale, placement.mirrorX, placement.mirrorY);

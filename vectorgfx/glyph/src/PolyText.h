@@ -27,8 +27,9 @@ bool DrawPolyText(HDC dc, POINT at, std::span<const BYTE> text, int length, cons
 std::optional<SIZE> MeasurePolyText(
     HDC dc, std::span<const BYTE> text, int length, const LOGFONTA& font, const Placement& placement);
 
-// The polygons of one character with its cell at `at`; nullopt when it has none.
-std::optional<GlyphPolygons> CharacterPolygons(HDC dc, POINT at, UINT code, const LOGFONTA& font, int quality,
-    const Placement& placement, bool rawCurves);
+// The polygons of the first character of `text` (one or two bytes: a lead byte of the font's page
+// takes the second) with its cell at `at`; nullopt for a space and a character without polygons.
+std::optional<GlyphPolygons> CharacterPolygons(HDC dc, POINT at, std::span<const BYTE> text,
+    const LOGFONTA& font, int quality, const Placement& placement, bool rawCurves);
 
 } // namespace glyph

@@ -3,10 +3,9 @@
 #include "GlyphSession.h"
 #include "GlyphText.h"
 
-#include <pravane/kernel/CodePages.h>
-
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,7 @@ namespace {
 
 struct TextCase {
     const char* name;
-    UINT codePage;
+    std::optional<UINT> leadBytePage;
     std::string buffer; // the caller's whole buffer: the test reads nothing beyond it
     int length;
     std::vector<UINT> want;
@@ -36,18 +35,19 @@ TEST(GlyphText, CharacterCodesStayWithinTheBuffer)
         { "16-bit form refused: buffer one byte short", 1252, std::string("A\0B", 3), 2, { 'A' } },
         { "zero bytes of a byte length skipped", 1252, std::string("A\0B\0", 4), 4, { 'A', 'B' } },
         { "double-byte character", 932, "\x82\xa0x", 3, { 0x82a0, 'x' } },
+        { "a pair of 936", 936, "\xc4\xe3\xba\xc3", 4, { 0xc4e3, 0xbac3 } },
+        { "a single-byte page pairs nothing", 1253, "\xe1\xe2", 2, { 0xe1, 0xe2 } },
+        { "a symbol face pairs nothing", std::nullopt, "\x82\xa0", 2, { 0x82, 0xa0 } },
         { "lead byte in the last position dropped", 932, "x\x82", 2, { 'x' } },
         { "lead byte last within the length", 932, "x\x82\xa0", 2, { 'x' } },
         { "negative length", 1252, "A", -1, {} },
     };
     for (const TextCase& t : cases) {
         SCOPED_TRACE(t.name);
-        ASSERT_TRUE(kernel::SetCodePages(t.codePage, 437));
         // A block of exactly the buffer's size, so that the sanitizer build catches a read past it.
         const std::vector<BYTE> buffer(t.buffer.begin(), t.buffer.end());
-        EXPECT_EQ(glyph::CharacterCodes(buffer, t.length), t.want);
+        EXPECT_EQ(glyph::CharacterCodes(buffer, t.length, t.leadBytePage), t.want);
     }
-    kernel::ResetCodePages();
 }
 
 TEST(GlyphText, QualityBecomesATolerance)

@@ -2,29 +2,40 @@
 // mirrored measures, and the answers for empty and missing arguments.
 #include "GlyphTestDC.h"
 
+#include <pravane/kernel/CodePages.h>
+
 #include <string>
+#include <vector>
 
 namespace {
 
-// The font layer's own measure of a text: the glyph advances of its outlines and the cell height.
-SIZE OutlineMetricsExtent(const LOGFONTA& font, const std::string& text)
+// The font layer's own measure of a text's character codes: the glyph advances of their outlines
+// and the cell height.
+SIZE OutlineMetricsExtent(const LOGFONTA& font, const std::vector<UINT>& codes)
 {
     user::WindowDC screen(nullptr);
     gdi::GdiObject<HFONT> made(CreateFontIndirectA(&font));
     gdi::ScopedSelect selected(screen.Get(), made);
     constexpr MAT2 kIdentity { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
     SIZE extent {};
-    for (char c : text) {
+    for (UINT code : codes) {
         GLYPHMETRICS gm {};
-        EXPECT_NE(
-            GetGlyphOutlineA(screen.Get(), static_cast<BYTE>(c), GGO_METRICS, &gm, 0, nullptr, &kIdentity),
-            GDI_ERROR);
+        EXPECT_NE(GetGlyphOutlineA(screen.Get(), code, GGO_METRICS, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
         extent.cx += gm.gmCellIncX;
     }
     TEXTMETRICA tm {};
     GetTextMetricsA(screen.Get(), &tm);
     extent.cy = MulDiv(-font.lfHeight, tm.tmHeight, tm.tmHeight - tm.tmInternalLeading);
     return extent;
+}
+
+// The same for single-byte text.
+SIZE OutlineMetricsExtent(const LOGFONTA& font, const std::string& text)
+{
+    std::vector<UINT> codes;
+    for (char c : text)
+        codes.push_back(static_cast<BYTE>(c));
+    return OutlineMetricsExtent(font, codes);
 }
 
 TEST(PolyTextExtent, EqualsTheOutlineMetricsAtOneToOne)
@@ -40,6 +51,36 @@ TEST(PolyTextExtent, EqualsTheOutlineMetricsAtOneToOne)
         EXPECT_EQ(size.cx, want.cx);
         EXPECT_EQ(size.cy, want.cy);
     }
+}
+
+// A lead byte of the page of the font's character set takes its trail byte, whatever the ANSI page;
+// a font of the default set reads in the ANSI page.
+TEST(PolyTextExtent, PairsBytesInThePageOfTheFontsCharacterSet)
+{
+    struct Case {
+        const char* name;
+        BYTE charSet;
+        UINT ansiPage;
+        std::string text;
+        std::vector<UINT> codes;
+    };
+    const Case cases[] = {
+        { "GB2312 under 1252", GB2312_CHARSET, 1252, "\xc4\xe3\xba\xc3\x41", { 0xc4e3, 0xbac3, 'A' } },
+        { "Hangul under 1252", HANGUL_CHARSET, 1252, "A\xc7\xd1\xb1\xb9", { 'A', 0xc7d1, 0xb1b9 } },
+        { "Greek under 932", GREEK_CHARSET, 932, "\xe1\xe2", { 0xe1, 0xe2 } },
+        { "default set under 932", DEFAULT_CHARSET, 932, "\x82\xa0\x41", { 0x82a0, 'A' } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(kernel::SetCodePages(c.ansiPage, 437));
+        LOGFONTA font = TestFont(-1000);
+        font.lfCharSet = c.charSet;
+        SIZE size {};
+        ASSERT_TRUE(GetPolyTextExtentPoint32(nullptr, c.text.c_str(), static_cast<int>(c.text.size()), &size,
+            &font, FALSE, FALSE, nullptr, nullptr));
+        EXPECT_EQ(size.cx, OutlineMetricsExtent(font, c.codes).cx);
+    }
+    kernel::ResetCodePages();
 }
 
 TEST(PolyTextExtent, FollowsTheTargetMapping)
