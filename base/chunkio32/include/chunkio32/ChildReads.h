@@ -28,9 +28,11 @@ enum class Form { Plain, List };
 class BlockRead {
 public:
     BlockRead() = default;
+    // Not explicit: made in place from the lambda written in a ChildRead.
     template <class F>
-    requires std::is_invocable_r_v<bool, F&, DRIFF&, DWORD> BlockRead(
-        F&& read) // NOLINT: made from a lambda in place
+    requires(
+        !std::is_same_v<std::remove_cvref_t<F>, BlockRead> && std::is_invocable_r_v<bool, F&, DRIFF&, DWORD>)
+        BlockRead(F&& read)
         : m_callable(const_cast<void*>(static_cast<const void*>(std::addressof(read))))
         , m_call([](void* callable, DRIFF& riff, DWORD size) -> bool {
             return (*static_cast<std::remove_reference_t<F>*>(callable))(riff, size);
