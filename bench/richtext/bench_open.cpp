@@ -1,7 +1,8 @@
 // Opens a stored 10,000-paragraph (1 MB) flow in a view, laid out whole, beside reading the same
 // document without a view. The ratio of the medians is what showing a document costs over
 // loading it; the counter `layout_bytes_per_paragraph` is the heap the view's layout holds on top
-// of the loaded flow, per paragraph.
+// of the loaded flow, per paragraph. Reading documents of 10,000, 20,000 and 40,000 paragraphs
+// should cost about their size: each piece's blocks are read in one pass over its list.
 #include "BenchText.h"
 
 #include <wordhost/LayoutPaint.h>
@@ -16,6 +17,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <malloc.h>
@@ -28,16 +30,17 @@ size_t HeapInUse()
     return mallinfo2().uordblks;
 }
 
-// The benchmark's document, written once and removed when the program ends.
+// A benchmark's document of `paragraphs` paragraphs, written once and removed when the program
+// ends.
 class StoredDocument {
 public:
-    StoredDocument()
+    explicit StoredDocument(int paragraphs)
         : path((std::filesystem::temp_directory_path()
-            / ("bench_richtext_open-" + std::to_string(getpid()) + ".wdc"))
+            / ("bench_richtext_open-" + std::to_string(getpid()) + "-" + std::to_string(paragraphs) + ".wdc"))
                    .string())
     {
         wordhost::Flow flow;
-        for (int i = 0; i < kParagraphs; ++i)
+        for (int i = 0; i < paragraphs; ++i)
             flow.AddParagraph(ParagraphText(i).c_str());
         wordhost::WriteDocument(path, flow);
     }
@@ -45,10 +48,10 @@ public:
     StoredDocument(const StoredDocument&) = delete;
     StoredDocument& operator=(const StoredDocument&) = delete;
 
-    static const std::string& Path()
+    static const std::string& Path(int paragraphs = kParagraphs)
     {
-        static const StoredDocument document;
-        return document.path;
+        static std::map<int, StoredDocument> documents;
+        return documents.try_emplace(paragraphs, paragraphs).first->second.path;
     }
 
     const std::string path;
@@ -57,6 +60,17 @@ public:
 void ReadWithoutView(benchmark::State& state)
 {
     const std::string& path = StoredDocument::Path();
+    for (auto _ : state) {
+        wordhost::Flow flow;
+        if (!wordhost::ReadDocument(path, flow))
+            state.SkipWithError("read failed");
+        benchmark::DoNotOptimize(flow.GetContext());
+    }
+}
+
+void ReadSizes(benchmark::State& state)
+{
+    const std::string& path = StoredDocument::Path(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         wordhost::Flow flow;
         if (!wordhost::ReadDocument(path, flow))
@@ -99,6 +113,7 @@ void OpenInView(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ReadWithoutView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ReadSizes)->Arg(10000)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenInView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 BENCHMARK_MAIN();

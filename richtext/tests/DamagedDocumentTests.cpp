@@ -43,18 +43,20 @@ void ListBlocks(const std::string& bytes, size_t start, size_t end, std::vector<
     }
 }
 
-// Five paragraphs, a table of two cells after the second.
+// Five paragraphs, the second numbered and the fourth bulleted, a table of two cells after the
+// second.
 void BuildSample(testhost::Flow& flow)
 {
     flow.AddParagraph("Hello there");
-    flow.AddParagraph("A second paragraph");
+    std::string numeral = "1.";
+    flow.AddParagraph("A second paragraph")->ImportNumber(16, 0, numeral.data());
     auto* table = static_cast<testhost::Table*>(flow.NewPiece(PIECE_TABLE, nullptr, 0));
     table->Fill(1, 2);
     static_cast<testhost::Flow*>(table->GetCell(1, 1))->AddParagraph("left");
     static_cast<testhost::Flow*>(table->GetCell(1, 2))->AddParagraph("right");
     flow.AddParagraph();
     flow.Append(table);
-    flow.AddParagraph("The fourth");
+    flow.AddParagraph("The fourth")->ImportBullet(16, 0, nullptr);
     flow.AddParagraph("The fifth");
 }
 
@@ -124,6 +126,44 @@ TEST_F(DamagedDocuments, EveryMovedSizeFlippedListOrCutIsNamedOrReadsTheSame)
     }
     // Nearly every change is seen; the few that read the same are sizes the reader never uses.
     EXPECT_GT(named, static_cast<int>(variants.size()) * 9 / 10);
+}
+
+// Every byte of every block's id, and of every list's type, flipped: a read that answers whole
+// holds the very document, and so does one that only named blocks it passed over when the flip left
+// no printable id (what replay --out would write then). A flip to another printable id may be
+// another program's block: named, the block passed over.
+TEST_F(DamagedDocuments, EveryFlippedIdIsNamedOrReadsTheSame)
+{
+    testhost::Flow flow;
+    BuildSample(flow);
+    ASSERT_EQ(testhost::WriteDocument(Posix("whole.wdc"), flow), 1);
+    const std::string whole = ReadText("whole.wdc");
+    std::vector<StoredBlock> blocks;
+    ListBlocks(whole, 0, whole.size(), blocks);
+    int flips = 0;
+    for (const StoredBlock& block : blocks) {
+        for (size_t at = block.offset; at < block.offset + (block.isList ? 12 : 4); ++at) {
+            for (const char flip : { '\xFF', '\x20' }) {
+                SCOPED_TRACE("byte " + std::to_string(at) + " flipped by " + std::to_string(uint8_t(flip)));
+                std::string bytes = whole;
+                bytes[at] ^= flip;
+                std::ofstream(Posix("damaged.wdc"), std::ios::binary) << bytes;
+                ++flips;
+                testhost::Flow read;
+                std::string damage;
+                if (!testhost::ReadDocument(Posix("damaged.wdc"), read, &damage)) {
+                    // Past the document's own header the damage is named.
+                    EXPECT_TRUE(at < 12 || !damage.empty());
+                    continue;
+                }
+                if (flip == '\x20' && !read.LastRead().passedOver.empty())
+                    continue;
+                ASSERT_EQ(testhost::WriteDocument(Posix("again.wdc"), read), 1);
+                EXPECT_TRUE(ReadText("again.wdc") == whole) << "reads otherwise, status 0 or 3";
+            }
+        }
+    }
+    EXPECT_GT(flips, 1000);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 #include "BlockFileFixture.h"
 
 #include <chunkio32/BlockList.h>
+#include <chunkio32/ChildReads.h>
 
 #include <pravane/kernel/Corruption.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,6 +161,81 @@ TEST_F(BlockListTest, FindTellsBlockMissingAndDamaged)
     riff = StandOn(Document(""), "NLST");
     EXPECT_EQ(chunkio::FindChild(riff, "want", &size), chunkio::Found::Missing);
     riff.ExitFromBlock();
+}
+
+// One pass hands each block asked for to its read, in file order and the first of a name only;
+// a block of another printable id is passed over and named; one stored only sometimes may be
+// missing. It enters and exits the list.
+TEST_F(BlockListTest, ReadChildrenHandsEachBlockOnceInFileOrder)
+{
+    using chunkio::Form;
+    using chunkio::Stored;
+    const std::string members = kMembers + Block("XTRA", "") + Block("Posi", "abcdefgh");
+    DRIFF riff = StandOn(Document(members), "NLST");
+    std::vector<std::string> read;
+    std::vector<DWORD> passedOver;
+    int values[2] = {};
+    EXPECT_TRUE(chunkio::ReadChildren(riff,
+        { { "SUBL", Form::List, Stored::Always,
+              [&](DRIFF& list, DWORD size) {
+                  read.push_back("SUBL " + std::to_string(size));
+                  return chunkio::ChildrenFillIt(list);
+              } },
+            { "Posi", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    read.push_back("Posi " + std::to_string(size));
+                    return chunkio::ReadInts(block, size, values, 2);
+                } },
+            { "none", Form::Plain, Stored::Sometimes } },
+        &passedOver));
+    EXPECT_EQ(read, (std::vector<std::string> { "Posi 8", "SUBL 16" }));
+    EXPECT_EQ(values[0], 0x34333231);
+    EXPECT_EQ(passedOver, std::vector<DWORD> { Id("XTRA") });
+    DWORD id = 0;
+    EXPECT_EQ(riff.NextBlock(&id, nullptr), BIO_DATA);
+    EXPECT_EQ(id, Id("tail"));
+    Close();
+}
+
+// What a one-pass read takes as damage, reported, after handing on what came before it.
+TEST_F(BlockListTest, ReadChildrenStopsAtDamage)
+{
+    using chunkio::Form;
+    using chunkio::Stored;
+    const std::string posi = Block("Posi", "12345678");
+    const struct {
+        const char* what;
+        std::string members;
+        Form posiForm;
+        Stored wantStored;
+        bool posiReads;
+    } cases[] = {
+        { "an id that is not printable",
+            posi
+                + Block("Nu\xED"
+                        "b",
+                    "abcd"),
+            Form::Plain, Stored::Sometimes, true },
+        { "a member running past the list", posi + Bytes("Numb\x20\0\0\0xyz\0"), Form::Plain,
+            Stored::Sometimes, true },
+        { "a block stored always missing", posi, Form::Plain, Stored::Always, true },
+        { "a plain block where a list should be", posi, Form::List, Stored::Sometimes, true },
+        { "a read that finds its block damaged", posi, Form::Plain, Stored::Sometimes, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DRIFF riff = StandOn(Document(c.members + Block("want", "")), "NLST");
+        kernel::FirstCorruption heard;
+        const bool whole = chunkio::ReadChildren(riff,
+            { { "Posi", c.posiForm, Stored::Always,
+                  [&](DRIFF&, DWORD) {
+                      return c.posiReads || static_cast<bool>(kernel::Corrupt("damaged"));
+                  } },
+                { c.wantStored == Stored::Always ? "gone" : "want", Form::Plain, c.wantStored } });
+        EXPECT_FALSE(whole);
+        EXPECT_NE(heard.What(), nullptr);
+        Close();
+    }
 }
 
 // A block passed over is named by its id where it can be printed, in hexadecimal where it cannot.

@@ -4,6 +4,7 @@
 #include <wordhost/Flow.h>
 
 #include "Blocks.h"
+#include "PieceRead.h"
 
 #include <jvword32/DPoint.h>
 
@@ -19,6 +20,7 @@ namespace {
 // The report of the outermost flow read on this thread: the flows of a table's cells, read
 // inside it, name there what they pass over.
 thread_local ReadReport* tOutermost = nullptr;
+thread_local PieceRead* tPieceRead = nullptr;
 
 class OutermostRead {
 public:
@@ -75,6 +77,22 @@ std::string PieceName(int number, int type)
 
 } // namespace
 
+PieceRead::PieceRead()
+    : m_outer(tPieceRead)
+{
+    tPieceRead = this;
+}
+
+PieceRead::~PieceRead()
+{
+    tPieceRead = m_outer;
+}
+
+std::vector<DWORD>* PassedOverInPiece()
+{
+    return tPieceRead ? &tPieceRead->m_passedOver : nullptr;
+}
+
 int Flow::Open(DRIFF& riff)
 {
     m_lastRead = {};
@@ -125,6 +143,12 @@ const char* Flow::OpenMembers(DRIFF& riff, ReadReport& report, const std::string
             return stop("its LIST id is damaged",
                 "piece " + std::to_string(number + 1) + "'s list is not a list",
                 "it and the rest of the flow were not read");
+        } else if (!chunkio::IsPrintableId(members.Id())) {
+            // Read where no block starts, behind a damaged size or id: not another program's block.
+            return stop("its id is not four printable characters",
+                "the block " + chunkio::BlockName(members.Id()) + " after piece " + std::to_string(number)
+                    + " is not a block",
+                "it and the rest of the flow were not read");
         } else if (members.Kind() != BIO_DATA || members.Id() != riff.GetBlockID("SAtr")) {
             report.passedOver.push_back(
                 chunkio::PassedOverNote(where, members.Id(), "after piece " + std::to_string(number)));
@@ -142,19 +166,31 @@ bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, 
 {
     // The type first, to name the piece should its blocks be damaged.
     const bool typed = ReadInts(riff, "Type", type, 1);
-    if (!typed)
+    if (!typed) {
         *type = -1;
-    if (!chunkio::ChildrenFillIt(riff))
-        return false;
-    if (!typed)
+        if (!chunkio::ChildrenWhole(riff))
+            return false;
         return kernel::Corrupt("a piece's Type cannot be read");
+    }
+    // Each piece's reader walks its list once, checking it as the walk does; what it passes over
+    // is named here.
+    const PieceRead read;
+    const auto nameThePassedOver = [&] {
+        for (const DWORD id : read.PassedOver())
+            report.passedOver.push_back(chunkio::PassedOverNote(where, id, "in " + PieceName(number, *type)));
+    };
     if (IsPieceKind(*type, PIECE_CLOSING)) {
         DPoint tail = GetCaretPosition();
         tail.GoToTail();
-        return tail.GetPiece()->Open(riff) && !heard.What();
+        if (!tail.GetPiece()->Open(riff) || heard.What())
+            return false;
+        nameThePassedOver();
+        return true;
     }
     DPiece* piece = NewPiece(*type, nullptr, 0);
     if (!piece) {
+        if (!chunkio::ChildrenWhole(riff))
+            return false;
         report.passedOver.push_back(
             where + ": " + PieceName(number, *type) + ", of a kind it does not make, was passed over");
         return true;
@@ -164,6 +200,7 @@ bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, 
         delete piece;
         return false;
     }
+    nameThePassedOver();
     // A mark entering the flow takes its neighbour's section; the stored one counts.
     const int section
         = IsPieceKind(*type, PIECE_PARAGRAPH) ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;

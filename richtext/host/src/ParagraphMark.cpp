@@ -7,10 +7,10 @@
 
 #include "Blocks.h"
 #include "FormatChange.h"
+#include "PieceRead.h"
 
 #include <jvword32/DPiece.h>
 
-#include <chunkio32/BlockList.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
 
@@ -219,37 +219,63 @@ int Mark::Save(DRIFF& riff, int flag)
 
 int Mark::Open(DRIFF& riff)
 {
-    // The format's blocks are always stored: one missing was swallowed by damage.
-    int result = DPiece::Open(riff) && chunkio::HasChildren(riff, { "PAtr", "Frst" });
-    int values[8] = {};
-    if (ReadInts(riff, "PAtr", values, 8)) {
-        SetHAlign(values[0]);
-        SetSectionNumber(values[1]);
-        m_format = ParagraphFormat { values[2], values[3], values[4], values[5], values[6], values[7] };
+    using chunkio::Form;
+    using chunkio::Stored;
+    // Each block's values, and whether it was read whole: a marker's look goes with its marker.
+    struct Values {
+        int values[8] = {};
+        bool read = false;
+    };
+    Values format, first, bullet, bulletLook, number, numberLook;
+    const auto into = [](Values& to, size_t count) {
+        return [&to, count](DRIFF& block, DWORD size) {
+            to.read = chunkio::ReadInts(block, size, to.values, count);
+            return true;
+        };
+    };
+    int pieceRead = 0;
+    // "PAtr" every writer stored: missing, it was swallowed by damage. The others are stored with
+    // what they describe, or since they were kept.
+    const bool whole = chunkio::ReadChildren(riff,
+        { kPieceType,
+            { "PLST", Form::List, Stored::Always,
+                [&](DRIFF& list, DWORD) {
+                    pieceRead = OpenPieceList(list, PassedOverInPiece());
+                    return true;
+                } },
+            { "PAtr", Form::Plain, Stored::Always, into(format, 8) },
+            { "Frst", Form::Plain, Stored::Sometimes, into(first, 1) },
+            { "Bull", Form::Plain, Stored::Sometimes, into(bullet, 2) },
+            { "BulF", Form::Plain, Stored::Sometimes, into(bulletLook, 3) },
+            { "Numb", Form::Plain, Stored::Sometimes, into(number, 4) },
+            { "NumF", Form::Plain, Stored::Sometimes, into(numberLook, 3) } },
+        PassedOverInPiece());
+    if (format.read) {
+        const int* v = format.values;
+        SetHAlign(v[0]);
+        SetSectionNumber(v[1]);
+        m_format = ParagraphFormat { v[2], v[3], v[4], v[5], v[6], v[7] };
     }
-    ReadInts(riff, "Frst", &m_format.firstIndent, 1);
-    int bullet[2] = {};
-    if (ReadInts(riff, "Bull", bullet, 2)) {
+    if (first.read)
+        m_format.firstIndent = first.values[0];
+    if (bullet.read) {
         auto* b = new Bullet;
-        b->SetShape(bullet[0]);
-        b->SetDingbat(bullet[1]);
-        int look[3] = {};
-        if (ReadInts(riff, "BulF", look, 3) && look[0] > 0 && look[1] > 0) {
+        b->SetShape(bullet.values[0]);
+        b->SetDingbat(bullet.values[1]);
+        if (const int* look = bulletLook.values; bulletLook.read && look[0] > 0 && look[1] > 0) {
             b->width = look[0];
             b->height = look[1];
             b->colour = static_cast<COLORREF>(look[2]);
         }
         SetBullet(b);
     }
-    int number[4] = {};
-    if (ReadInts(riff, "Numb", number, 4)) {
+    if (number.read) {
         auto* n = new Number;
-        n->SetFormat(number[0]);
-        n->SetSuffix(number[1]);
-        n->SetStart(number[2]);
-        n->SetCounter(number[3]);
-        int look[3] = {};
-        if (ReadInts(riff, "NumF", look, 3) && look[0] != 0) {
+        n->SetFormat(number.values[0]);
+        n->SetSuffix(number.values[1]);
+        n->SetStart(number.values[2]);
+        n->SetCounter(number.values[3]);
+        if (const int* look = numberLook.values; numberLook.read && look[0] != 0) {
             n->format = DefaultFormat();
             n->format->font.lfHeight = look[0];
             n->format->font.lfWeight = look[1];
@@ -257,7 +283,7 @@ int Mark::Open(DRIFF& riff)
         }
         SetNumber(n);
     }
-    return result;
+    return whole && pieceRead;
 }
 
 int Number::GetNumberHeight(DWord*)

@@ -1,12 +1,12 @@
-// The host's boxes and tables. A box stores the engine's blocks, then "Size", then "Meta" with
-// the bytes of the metafile it shows, when it shows one.
+// The host's boxes, line breaks and tables. A box stores the engine's blocks, then "Size", then
+// "Meta" with the bytes of the metafile it shows, when it shows one.
 #include <wordhost/Pieces.h>
 
 #include "Blocks.h"
+#include "PieceRead.h"
 
 #include <jvword32/DWord.h>
 
-#include <chunkio32/BlockList.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <windows.h>
@@ -119,19 +119,67 @@ void Box::Draw(DPaint* paint, int, int)
 
 int Box::Open(DRIFF& riff)
 {
-    int result = DBox::Open(riff) && chunkio::HasChildren(riff, { "Size" });
-    int size[2] = {};
-    if (ReadInts(riff, "Size", size, 2) && size[0] >= 0 && size[1] >= 0)
-        m_size = SIZE { size[0], size[1] };
-    // A stored metafile is outside input: it is kept only when it reads as one.
-    DWORD length = 0;
-    if (riff.FindBlock(kMetafileBlock, &length) == BIO_DATA && length > 0) {
-        std::vector<uint8_t> bytes(length);
-        if (riff.ReadBlock(bytes.data(), length) == 0)
-            SetMetafile(std::move(bytes));
-    }
-    riff.ExitFromBlock();
-    return result;
+    using chunkio::Form;
+    using chunkio::Stored;
+    int boxRead = 0;
+    const bool whole = chunkio::ReadChildren(riff,
+        { kPieceType,
+            { "NLST", Form::List, Stored::Always,
+                [&](DRIFF& list, DWORD) {
+                    boxRead = OpenBoxList(list, PassedOverInPiece());
+                    return true;
+                } },
+            { "Size", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD length) {
+                    if (int size[2] = {};
+                        chunkio::ReadInts(block, length, size, 2) && size[0] >= 0 && size[1] >= 0)
+                        m_size = SIZE { size[0], size[1] };
+                    return true;
+                } },
+            // A stored metafile is outside input: it is kept only when it reads as one.
+            { kMetafileBlock, Form::Plain, Stored::Sometimes,
+                [&](DRIFF& block, DWORD length) {
+                    std::vector<uint8_t> bytes(length);
+                    if (length > 0 && block.ReadBlock(bytes.data(), length) == 0)
+                        SetMetafile(std::move(bytes));
+                    return true;
+                } } },
+        PassedOverInPiece());
+    return whole && boxRead;
+}
+
+int LineBreak::Open(DRIFF& riff)
+{
+    int pieceRead = 0;
+    const bool whole = chunkio::ReadChildren(riff,
+        { kPieceType,
+            { "PLST", chunkio::Form::List, chunkio::Stored::Always,
+                [&](DRIFF& list, DWORD) {
+                    pieceRead = OpenPieceList(list, PassedOverInPiece());
+                    return true;
+                } } },
+        PassedOverInPiece());
+    return whole && pieceRead;
+}
+
+int Table::Open(DRIFF& riff)
+{
+    using chunkio::Form;
+    using chunkio::Stored;
+    // The table reads its own list; this pass checks the ids beside it and in it, and names those
+    // neither the host nor the engine's table stores.
+    const auto tableBlocks = [](DRIFF& list, DWORD) {
+        return chunkio::ReadChildren(list,
+            { { "NLST", Form::List, Stored::Always }, { "Tabl", Form::Plain, Stored::Always },
+                { "Capt", Form::Plain, Stored::Always }, { "CelC", Form::List, Stored::Sometimes },
+                { "Word", Form::Plain, Stored::Always }, { "LisC", Form::List, Stored::Always },
+                { "Size", Form::Plain, Stored::Always }, { "Dimt", Form::Plain, Stored::Always },
+                { "CWid", Form::Plain, Stored::Sometimes }, { "RHei", Form::Plain, Stored::Sometimes } },
+            PassedOverInPiece());
+    };
+    return chunkio::ReadChildren(
+               riff, { kPieceType, { "TLST", Form::List, Stored::Always, tableBlocks } }, PassedOverInPiece())
+        && DTable::Open(riff);
 }
 
 void Table::Fill(int rows, int columns)

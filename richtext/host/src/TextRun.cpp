@@ -1,13 +1,13 @@
 // The host's text run. Its blocks: the engine's, then "Font" (height, weight, italic), "Face",
 // "Colr", "Deco" (underline, strike-out) and "Chst" (character set, pitch and family, which choose
 // the face shown with the name); the last two are absent in documents from before they were kept,
-// and a reader that knows neither passes over them.
+// which read with their defaults, and a reader that knows neither passes over them.
 #include <wordhost/TextRun.h>
 
 #include "Blocks.h"
 #include "FormatChange.h"
+#include "PieceRead.h"
 
-#include <chunkio32/BlockList.h>
 #include <jv32/Services.h>
 #include <pravane/gdi/Guards.h>
 #include <windows.h>
@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace wordhost {
 
@@ -197,35 +198,58 @@ int Text::Save(DRIFF& riff, int flag)
 
 int Text::Open(DRIFF& riff)
 {
-    // The format's blocks are always stored: one missing was swallowed by damage.
-    int result = DText::Open(riff) && chunkio::HasChildren(riff, { "Font", "Face", "Colr", "Deco" });
-    int font[3] = {};
-    if (ReadInts(riff, "Font", font, 3)) {
-        m_format.font.lfHeight = font[0];
-        m_format.font.lfWeight = font[1];
-        m_format.font.lfItalic = static_cast<BYTE>(font[2] != 0);
-    }
-    DWORD size = 0;
-    if (riff.FindBlock("Face", &size) == BIO_DATA) {
-        std::string face;
-        riff.ReadTextBlock(face, static_cast<int>(size));
-        std::strncpy(m_format.font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-    }
-    riff.ExitFromBlock();
-    int colour = 0;
-    if (ReadInts(riff, "Colr", &colour, 1))
-        m_format.colour = static_cast<COLORREF>(colour);
-    int decoration[2] = {};
-    if (ReadInts(riff, "Deco", decoration, 2)) {
-        m_format.font.lfUnderline = static_cast<BYTE>(decoration[0] != 0);
-        m_format.font.lfStrikeOut = static_cast<BYTE>(decoration[1] != 0);
-    }
-    int charset[2] = {};
-    if (ReadInts(riff, "Chst", charset, 2)) {
-        m_format.font.lfCharSet = CharsetOfStoredRun(charset[0]);
-        m_format.font.lfPitchAndFamily = static_cast<BYTE>(charset[1]);
-    }
-    return result;
+    using chunkio::Form;
+    using chunkio::Stored;
+    std::vector<DWORD>* passedOver = PassedOverInPiece();
+    int textRead = 0;
+    // "Font", "Face" and "Colr" every writer stored: one missing was swallowed by damage.
+    const bool whole = chunkio::ReadChildren(riff,
+        { kPieceType,
+            { "TLST", Form::List, Stored::Always,
+                [&](DRIFF& list, DWORD) {
+                    textRead = OpenTextList(list, passedOver);
+                    return true;
+                } },
+            { "Font", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    if (int font[3] = {}; chunkio::ReadInts(block, size, font, 3)) {
+                        m_format.font.lfHeight = font[0];
+                        m_format.font.lfWeight = font[1];
+                        m_format.font.lfItalic = static_cast<BYTE>(font[2] != 0);
+                    }
+                    return true;
+                } },
+            { "Face", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    std::string face;
+                    block.ReadTextBlock(face, static_cast<int>(size));
+                    std::strncpy(m_format.font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+                    return true;
+                } },
+            { "Colr", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    if (int colour = 0; chunkio::ReadInts(block, size, &colour, 1))
+                        m_format.colour = static_cast<COLORREF>(colour);
+                    return true;
+                } },
+            { "Deco", Form::Plain, Stored::Sometimes,
+                [&](DRIFF& block, DWORD size) {
+                    if (int decoration[2] = {}; chunkio::ReadInts(block, size, decoration, 2)) {
+                        m_format.font.lfUnderline = static_cast<BYTE>(decoration[0] != 0);
+                        m_format.font.lfStrikeOut = static_cast<BYTE>(decoration[1] != 0);
+                    }
+                    return true;
+                } },
+            { "Chst", Form::Plain, Stored::Sometimes,
+                [&](DRIFF& block, DWORD size) {
+                    if (int charset[2] = {}; chunkio::ReadInts(block, size, charset, 2)) {
+                        m_format.font.lfCharSet = CharsetOfStoredRun(charset[0]);
+                        m_format.font.lfPitchAndFamily = static_cast<BYTE>(charset[1]);
+                    }
+                    return true;
+                } } },
+        passedOver);
+    return whole && textRead;
 }
 
 } // namespace wordhost

@@ -81,6 +81,9 @@ protected:
     // height; 0x80000000 when the box is in no flow.
     unsigned Resize(SIZE size);
     void InitMetrics(SIZE size, DMetrics* metrics);
+    // Open's reading of the list "NLST" that the DRIFF stands on, in one pass. Blocks of ids it
+    // does not know are added to `passedOver` when it is given.
+    int OpenBoxList(DRIFF& riff, std::vector<DWORD>* passedOver);
 
 private:
     int m_recalcSize;

@@ -118,6 +118,9 @@ public:
 
 protected:
     virtual void SetMetrics(HDC dc, int a, int b, DMetrics* metrics) = 0;
+    // Open's reading of the list "PLST" that the DRIFF stands on, in one pass. Blocks of ids it
+    // does not know are added to `passedOver` when it is given.
+    int OpenPieceList(DRIFF& riff, std::vector<DWORD>* passedOver);
 
 public:
     int IsSlot() const { return m_slotMode; }

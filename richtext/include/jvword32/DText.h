@@ -94,6 +94,11 @@ public:
     };
     static const Change& LastChange();
 
+protected:
+    // Open's reading of the list "TLST" that the DRIFF stands on, in one pass. Blocks of ids it
+    // does not know are added to `passedOver` when it is given.
+    int OpenTextList(DRIFF& riff, std::vector<DWORD>* passedOver);
+
 private:
     void NoteChange(int growth) const;
     void SetText(std::string text);

@@ -5,6 +5,7 @@
 
 #include "WholeList.h"
 
+#include <chunkio32/ChildReads.h>
 #include <chunkio32/DRIFF.h>
 
 #include <pravane/kernel/ByteOrder.h>
@@ -14,20 +15,6 @@
 namespace {
 
 constexpr BOX_ALIGN kKnownAligns[] = { 17, 33, 18, 34, 66, 130, 258, 514, 1026, 20, 36, 68 };
-
-bool ReadInt32(DRIFF& riff, const char* name, int* value)
-{
-    DWORD size = 0;
-    bool read = false;
-    uint8_t bytes[4];
-    if (riff.FindBlock(name, &size) == BIO_DATA && size == sizeof bytes
-        && riff.ReadBlock(bytes, sizeof bytes) == 0) {
-        *value = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes));
-        read = true;
-    }
-    riff.ExitFromBlock();
-    return read;
-}
 
 DWORD WriteInt32(DRIFF& riff, const char* name, int value)
 {
@@ -222,17 +209,36 @@ int DBox::Save(DRIFF& riff, int flag)
 
 int DBox::Open(DRIFF& riff)
 {
-    int result = 0;
-    if (richtext::FindWholeList(riff, "NLST")) {
-        result = DPiece::Open(riff) && chunkio::HasChildren(riff, { "Algn", "Levl" });
-        int value = 0;
-        if (ReadInt32(riff, "Algn", &value))
-            SetAlign(value);
-        if (ReadInt32(riff, "Levl", &value))
-            SetLevel(value);
-    }
+    const int result = richtext::FindStoredList(riff, "NLST") ? OpenBoxList(riff, nullptr) : 0;
     riff.ExitFromBlock();
     return result;
+}
+
+int DBox::OpenBoxList(DRIFF& riff, std::vector<DWORD>* passedOver)
+{
+    using chunkio::Form;
+    using chunkio::Stored;
+    int pieceRead = 0;
+    const bool whole = chunkio::ReadChildren(riff,
+        { { "PLST", Form::List, Stored::Always,
+              [&](DRIFF& list, DWORD) {
+                  pieceRead = OpenPieceList(list, passedOver);
+                  return true;
+              } },
+            { "Algn", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    if (int value = 0; chunkio::ReadInts(block, size, &value, 1))
+                        SetAlign(value);
+                    return true;
+                } },
+            { "Levl", Form::Plain, Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    if (int value = 0; chunkio::ReadInts(block, size, &value, 1))
+                        SetLevel(value);
+                    return true;
+                } } },
+        passedOver);
+    return whole && pieceRead;
 }
 
 DBlockBox::DBlockBox()

@@ -7,6 +7,7 @@
 
 #include "WholeList.h"
 
+#include <chunkio32/ChildReads.h>
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
 
@@ -219,19 +220,28 @@ int DPiece::Save(DRIFF& riff, int flag)
 
 int DPiece::Open(DRIFF& riff)
 {
-    DWORD size = 0;
-    int result = 0;
-    if (richtext::FindWholeList(riff, "PLST") && chunkio::HasChildren(riff, { "BAtr" })) {
-        uint8_t bytes[8];
-        if (riff.FindBlock("BAtr", &size) == BIO_DATA && riff.ReadBlock(bytes, sizeof bytes) == 0) {
-            m_protectionMode = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes));
-            m_slotMode = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes + 4));
-            result = 1;
-        }
-        riff.ExitFromBlock();
-    }
+    const int result = richtext::FindStoredList(riff, "PLST") ? OpenPieceList(riff, nullptr) : 0;
     riff.ExitFromBlock();
     return result;
+}
+
+int DPiece::OpenPieceList(DRIFF& riff, std::vector<DWORD>* passedOver)
+{
+    int result = 0;
+    const bool whole = chunkio::ReadChildren(riff,
+        { { "BAtr", chunkio::Form::Plain, chunkio::Stored::Always,
+            [&](DRIFF& block, DWORD) {
+                // A shorter block fills the values' start, the rest zero; a longer one is left.
+                uint8_t bytes[8] = {};
+                if (block.ReadBlock(bytes, sizeof bytes) == 0) {
+                    m_protectionMode = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes));
+                    m_slotMode = static_cast<int32_t>(kernel::LoadLE<uint32_t>(bytes + 4));
+                    result = 1;
+                }
+                return true;
+            } } },
+        passedOver);
+    return whole ? result : 0;
 }
 
 void DPiece::StoreToMemory(CArchive& ar)

@@ -7,8 +7,10 @@
 #include "AnsiPage.h"
 #include "WholeList.h"
 
+#include <chunkio32/ChildReads.h>
 #include <chunkio32/DRIFF.h>
 #include <classlib/Archive.h>
+#include <pravane/kernel/Corruption.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -372,27 +374,43 @@ std::string FromWideBlock(std::string_view bytes)
 
 int DText::Open(DRIFF& riff)
 {
-    DWORD size = 0;
-    int result = 0;
-    if (richtext::FindWholeList(riff, "TLST")) {
-        DPiece::Open(riff);
-        if (riff.FindBlock("TStr", &size) == BIO_DATA) {
-            // A block's stated size is not checked against the file: the buffer is left
-            // untouched until the read fills it, and a size no memory holds is a failed read.
-            std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
-            if (size == 0 || !bytes || riff.ReadBlock(bytes.get(), size) != 0) {
-                ClearText();
-            } else {
-                std::string_view read(bytes.get(), size);
-                SetText(riff.m_bWideText ? FromWideBlock(read) : std::string(read));
-                result = 1;
-            }
-            DeleteSubPieces();
-        }
-        riff.ExitFromBlock();
-    }
+    const int result = richtext::FindStoredList(riff, "TLST") ? OpenTextList(riff, nullptr) : 0;
     riff.ExitFromBlock();
     return result;
+}
+
+int DText::OpenTextList(DRIFF& riff, std::vector<DWORD>* passedOver)
+{
+    int result = 0;
+    bool attributes = false;
+    const bool whole = chunkio::ReadChildren(riff,
+        { // The attributes' answer is not the run's: damage in them, or their list missing, is
+          // reported for whoever reads the run to hear.
+            { "PLST", chunkio::Form::List, chunkio::Stored::Sometimes,
+                [&](DRIFF& list, DWORD) {
+                    attributes = true;
+                    OpenPieceList(list, passedOver);
+                    return true;
+                } },
+            { "TStr", chunkio::Form::Plain, chunkio::Stored::Always,
+                [&](DRIFF& block, DWORD size) {
+                    // A block's stated size is not checked against the file: the buffer is left
+                    // untouched until the read fills it, and a size no memory holds is a failed read.
+                    std::unique_ptr<char[]> bytes(new (std::nothrow) char[size]);
+                    if (size == 0 || !bytes || block.ReadBlock(bytes.get(), size) != 0) {
+                        ClearText();
+                    } else {
+                        std::string_view read(bytes.get(), size);
+                        SetText(block.m_bWideText ? FromWideBlock(read) : std::string(read));
+                        result = 1;
+                    }
+                    DeleteSubPieces();
+                    return true;
+                } } },
+        passedOver);
+    if (whole && !attributes)
+        kernel::ReportCorrupt("a list a piece stores is missing", __FILE__, __LINE__);
+    return whole ? result : 0;
 }
 
 void DText::StoreToMemory(CArchive& ar)

@@ -6,7 +6,9 @@
 #include "ToolLocale.h"
 
 #include <filesystem>
+#include <cstdint>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -107,6 +109,10 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
     lost[ListHeader(whole, "TLST", 1) + 1] ^= 0x20;
     std::string misnamed = whole; // the third paragraph's mark a plain block
     misnamed[ListHeader(whole, "PIEC", 4) + 1] ^= 0x20;
+    std::string untyped = whole; // the second paragraph's mark's list of no printable type
+    untyped[ListHeader(whole, "PIEC", 2) + 8] ^= 0xFF;
+    std::string strayed = whole; // a block of the first mark's of no printable id
+    strayed[whole.find("Frst")] ^= 0xFF;
     // A block of another writer's at the end of the flow, the flow's and the document's sizes
     // grown by it.
     std::string unknown = whole + "XTRA" + std::string("\4\0\0\0abcd", 8);
@@ -122,12 +128,17 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
             "grown.wdc: damaged: the flow: piece 1 (a paragraph mark) is damaged (block runs past its "
             "parent or the file); it and the rest of the flow were not read" },
         { "lost.wdc", lost, 3, "paragraph align=unset section=0\n  text \"Hello there\"\nparagraph",
-            "lost.wdc: damaged: the flow: piece 4 (a text run) is damaged (a list a piece stores is "
-            "missing); "
-            "it and the rest of the flow were not read" },
+            "lost.wdc: damaged: the flow: piece 4 (a text run) is damaged (a list its writer always "
+            "stores is missing); it and the rest of the flow were not read" },
         { "misnamed.wdc", misnamed, 3, "paragraph align=unset section=0\n  text \"Hello there\"\nparagraph",
             "misnamed.wdc: damaged: the flow: piece 5's list is not a list (its LIST id is damaged); it and "
             "the rest of the flow were not read" },
+        { "untyped.wdc", untyped, 3, "paragraph align=unset section=0\n  text \"Hello there\"\n",
+            "untyped.wdc: damaged: the flow: the block 0x434549AF after piece 2 is not a block (its id is "
+            "not four printable characters); it and the rest of the flow were not read" },
+        { "strayed.wdc", strayed, 1, "",
+            "strayed.wdc: damaged: the flow: piece 1 (a paragraph mark) is damaged (a block's id is not "
+            "four printable characters); it and the rest of the flow were not read" },
         { "cut.wdc", whole.substr(0, whole.size() / 2), 1, "",
             "cut.wdc: damaged: its blocks run past the end of the file (cut short, or a size is wrong); "
             "nothing was read" },
@@ -151,16 +162,81 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
         EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
     }
 
-    // A block the reader does not know, beside whole pieces, is named and passed over.
-    Write("unknown.wdc", unknown);
-    const std::string note
-        = "unknown.wdc: the flow: the block \"XTRA\" after piece 7, which it does not know, "
-          "was passed over\n";
-    for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "unknown.wdc" },
-             { "text", "unknown.wdc" }, { "replay", "unknown.wdc", "s.txt", "--out", "out.wdc" } }) {
-        const auto run = RunTool("wordtool", args, m_folder);
-        EXPECT_EQ(run.status, 3) << args[0];
-        EXPECT_NE(run.err.find(note), std::string::npos) << run.err;
+    // A block the reader does not know, beside whole pieces or inside one, is named and passed over.
+    std::string renamed = whole;
+    renamed[whole.find("Frst")] ^= 0x20;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string note;
+    } notes[] = {
+        { "unknown.wdc", unknown,
+            "unknown.wdc: the flow: the block \"XTRA\" after piece 7, which it does not know, was passed "
+            "over\n" },
+        { "renamed.wdc", renamed,
+            "renamed.wdc: the flow: the block \"frst\" in piece 1 (a paragraph mark), which it does not "
+            "know, was passed over\n" },
+    };
+    for (const auto& c : notes) {
+        Write(c.name, c.bytes);
+        for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", c.name },
+                 { "text", c.name }, { "replay", c.name, "s.txt", "--out", "out.wdc" } }) {
+            const auto run = RunTool("wordtool", args, m_folder);
+            EXPECT_EQ(run.status, 3) << args[0];
+            EXPECT_NE(run.err.find(c.note), std::string::npos) << run.err;
+        }
+    }
+}
+
+// The document without the blocks of `ids` and with each container's size fitted, as a writer
+// that did not store them made it.
+std::string WithoutBlocks(
+    const std::string& bytes, size_t start, size_t end, const std::set<std::string>& ids)
+{
+    std::string kept;
+    while (start + 8 <= end) {
+        const std::string id = bytes.substr(start, 4);
+        uint32_t size = 0;
+        for (int i = 3; i >= 0; --i)
+            size = size << 8 | static_cast<uint8_t>(bytes[start + 4 + i]);
+        if (id == "RIFF" || id == "LIST") {
+            const std::string content
+                = bytes.substr(start + 8, 4) + WithoutBlocks(bytes, start + 12, start + 8 + size, ids);
+            std::string length(4, '\0');
+            for (int i = 0; i < 4; ++i)
+                length[i] = static_cast<char>(content.size() >> (8 * i));
+            kept += id + length + content;
+        } else if (!ids.count(id)) {
+            kept += bytes.substr(start, 8 + size + (size & 1));
+        }
+        start += 8 + size + (size & 1);
+    }
+    return kept;
+}
+
+// Until runs stored "Deco" and marks "Frst" (and "Chst", "NumF" and "BulF" came later still), the
+// tool wrote documents without them: they read whole, with those values' defaults.
+TEST_F(DamageReport, DocumentsOfTheEarlierWriterReadWhole)
+{
+    ASSERT_EQ(
+        RunTool("wordtool",
+            { "new", "now.wdc", "--text", "Hello there", "--item", "One", "--item", "Two", "--text", "End" },
+            m_folder)
+            .status,
+        0);
+    const std::string now = testkit::ReadWhole(m_folder / "now.wdc");
+    Write("earlier.wdc", WithoutBlocks(now, 0, now.size(), { "Deco", "Frst", "Chst", "NumF", "BulF" }));
+    Write("noDeco.wdc", WithoutBlocks(now, 0, now.size(), { "Deco" }));
+    for (const char* name : { "earlier.wdc", "noDeco.wdc" }) {
+        SCOPED_TRACE(name);
+        const auto dump = RunTool("wordtool", { "dump", name }, m_folder);
+        EXPECT_EQ(dump.status, 0);
+        EXPECT_EQ(dump.err, "");
+        EXPECT_NE(dump.out.find("number=decimal \"1.  \""), std::string::npos) << dump.out;
+        EXPECT_NE(dump.out.find("text \"End\""), std::string::npos) << dump.out;
+        const auto text = RunTool("wordtool", { "text", name }, m_folder);
+        EXPECT_EQ(text.status, 0);
+        EXPECT_EQ(text.out, "Hello there\nOne\nTwo\nEnd\n");
     }
 }
 

@@ -20,6 +20,7 @@ public:
     void* GetAttr() override { return nullptr; }
     void FreeAttr(void*) override { }
     void SetAttr(void*, UNDO_MODE, void**) override { }
+    int Open(DRIFF& riff) override;
 
 protected:
     void SetMetrics(HDC, int, int, DMetrics* metrics) override { *metrics = DMetrics {}; }
@@ -76,6 +77,7 @@ public:
     {
     }
     DPiece* Copy() const override { return new Table(*this); }
+    int Open(DRIFF& riff) override;
     // rows x columns empty cells attached to the flow's views; no caption, no spans.
     void Fill(int rows, int columns);
     // Header and footer rows counted from the top and the bottom.
