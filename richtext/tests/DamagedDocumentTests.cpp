@@ -60,14 +60,21 @@ void BuildSample(testhost::Flow& flow)
     flow.AddParagraph("The fifth");
 }
 
-class DamagedDocuments : public testkit::TempFolderTest { };
+class DamagedDocuments : public testkit::TempFolderTest {
+protected:
+    // The sample written as "whole.wdc": its bytes, or none when it could not be written.
+    std::string WriteSample()
+    {
+        testhost::Flow flow;
+        BuildSample(flow);
+        return testhost::WriteDocument(Posix("whole.wdc"), flow) == 1 ? ReadText("whole.wdc") : std::string();
+    }
+};
 
 TEST_F(DamagedDocuments, EveryMovedSizeFlippedListOrCutIsNamedOrReadsTheSame)
 {
-    testhost::Flow flow;
-    BuildSample(flow);
-    ASSERT_EQ(testhost::WriteDocument(Posix("whole.wdc"), flow), 1);
-    const std::string whole = ReadText("whole.wdc");
+    const std::string whole = WriteSample();
+    ASSERT_FALSE(whole.empty());
     std::vector<StoredBlock> blocks;
     ListBlocks(whole, 0, whole.size(), blocks);
     // Where blocks start and end: a block moved to end on one of these is a whole file to a reader.
@@ -134,10 +141,8 @@ TEST_F(DamagedDocuments, EveryMovedSizeFlippedListOrCutIsNamedOrReadsTheSame)
 // another program's block: named, the block passed over.
 TEST_F(DamagedDocuments, EveryFlippedIdIsNamedOrReadsTheSame)
 {
-    testhost::Flow flow;
-    BuildSample(flow);
-    ASSERT_EQ(testhost::WriteDocument(Posix("whole.wdc"), flow), 1);
-    const std::string whole = ReadText("whole.wdc");
+    const std::string whole = WriteSample();
+    ASSERT_FALSE(whole.empty());
     std::vector<StoredBlock> blocks;
     ListBlocks(whole, 0, whole.size(), blocks);
     int flips = 0;

@@ -3,6 +3,8 @@
 #include "SpellTestSupport.h"
 
 #include <algorithm>
+#include <functional>
+#include <numeric>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,16 +22,36 @@ std::string WordOf(int p, int i)
         + static_cast<char>('A' + i % 26);
 }
 
-// Opens the dictionary and adds process p's words; the exit status counts the refused adds.
-[[noreturn]] void AddInChild(const std::string& path, int p)
+// Opens the dictionary and adds process p's words; answers the count of refused adds.
+int AddAsProcess(const std::string& path, int p)
 {
     int refused = 0;
     if (OpenDictionary(path.c_str(), 0) != 1)
-        _exit(kWordsEach);
+        return kWordsEach;
     for (int i = 0; i < kWordsEach; ++i)
         refused += AddWord(WordOf(p, i).c_str(), path.c_str(), 1) == 1 ? 0 : 1;
     CloseDictionary();
-    _exit(std::min(refused, 255));
+    return refused;
+}
+
+// Runs `work` in kProcesses processes at once, each given its number; answers their exit
+// statuses, -1 for one that did not exit.
+std::vector<int> RunAtOnce(const std::function<int(int)>& work)
+{
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(std::min(work(p), 255));
+        children.push_back(child);
+    }
+    std::vector<int> statuses;
+    for (pid_t child : children) {
+        int status = 0;
+        const bool exited = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+        statuses.push_back(exited ? WEXITSTATUS(status) : -1);
+    }
+    return statuses;
 }
 
 TEST_F(SpellTest, ProcessesAddingAtOnceLoseNoWord)
@@ -37,19 +59,8 @@ TEST_F(SpellTest, ProcessesAddingAtOnceLoseNoWord)
     const std::string path = Path("shared.dct");
     MakeDictionary(path.c_str(), 500);
     CloseDictionary();
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-            AddInChild(path, p);
-        children.push_back(child);
-    }
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "refused adds: " << WEXITSTATUS(status);
-    }
+    for (int refused : RunAtOnce([&](int p) { return AddAsProcess(path, p); }))
+        EXPECT_EQ(refused, 0) << "refused adds";
     std::set<std::string> expected = { "A" };
     for (int p = 0; p < kProcesses; ++p)
         for (int i = 0; i < kWordsEach; ++i)
@@ -69,28 +80,16 @@ TEST_F(SpellTest, ProcessesAddingOneWordAddItOnce)
     const std::string path = Path("shared.dct");
     MakeDictionary(path.c_str(), 500);
     CloseDictionary();
-    std::vector<pid_t> children;
-    for (int p = 0; p < kProcesses; ++p) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int added = 0;
-            if (OpenDictionary(path.c_str(), 0) == 1)
-                for (int i = 0; i < kSharedWords; ++i)
-                    added += AddWord(WordOf(0, i).c_str(), path.c_str(), 0);
-            CloseDictionary();
-            _exit(added);
-        }
-        children.push_back(child);
-    }
-    int added = 0;
-    for (pid_t child : children) {
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        added += WEXITSTATUS(status);
-    }
-    EXPECT_EQ(added, kSharedWords);
+    const std::vector<int> added = RunAtOnce([&](int) {
+        int count = 0;
+        if (OpenDictionary(path.c_str(), 0) == 1)
+            for (int i = 0; i < kSharedWords; ++i)
+                count += AddWord(WordOf(0, i).c_str(), path.c_str(), 0);
+        CloseDictionary();
+        return count;
+    });
+    ASSERT_EQ(std::count(added.begin(), added.end(), -1), 0) << "a process did not exit";
+    EXPECT_EQ(std::accumulate(added.begin(), added.end(), 0), kSharedWords);
     const TrieReport report = InspectDictionary(path);
     EXPECT_EQ(report.error, "");
     EXPECT_EQ(report.words.size(), size_t { kSharedWords + 1 }); // and "A"
