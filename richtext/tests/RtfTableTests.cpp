@@ -86,6 +86,16 @@ public:
     testhost::View m_view;
 };
 
+// A table of two columns, the second twice as wide as the first (edges at 1000 and 3000 twips).
+void ExpectOneColumnThenTwice(testhost::Probe* table)
+{
+    ASSERT_NE(table, nullptr);
+    const std::vector<int> widths = table->Widths();
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_GT(widths[0], 0);
+    EXPECT_NEAR(widths[1], 2 * widths[0], 2);
+}
+
 } // namespace
 
 TEST(RtfTables, RowsOfCellsBecomeATableBetweenTheParagraphs)
@@ -354,11 +364,7 @@ TEST(RtfTables, NestedRowsTakeTheirOwnDefinitions)
             testhost::Probe* inner = nullptr;
             for (POSITION n = tree->GetHeadPosition(); n && !inner; n = tree->GetNextInOrder(n))
                 inner = dynamic_cast<testhost::Probe*>(tree->GetAt(n));
-            ASSERT_NE(inner, nullptr);
-            const std::vector<int> widths = inner->Widths();
-            ASSERT_EQ(widths.size(), 2u);
-            EXPECT_GT(widths[0], 0);
-            EXPECT_NEAR(widths[1], 2 * widths[0], 2);
+            ExpectOneColumnThenTwice(inner);
         }
     }
 }
@@ -396,11 +402,7 @@ TEST(RtfTables, RowsTakeTheirOwnDefinitionsBeforeOrAfterTheirCells)
         // The first row's edges set the widths: 1000 and 2000 twips.
         for (int index = 0; index < 2; ++index) {
             testhost::Probe* table = doc.Table(index);
-            ASSERT_NE(table, nullptr);
-            const std::vector<int> widths = table->Widths();
-            ASSERT_EQ(widths.size(), 2u);
-            EXPECT_GT(widths[0], 0);
-            EXPECT_NEAR(widths[1], 2 * widths[0], 2);
+            ExpectOneColumnThenTwice(table);
         }
     }
 }
