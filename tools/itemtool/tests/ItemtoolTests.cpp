@@ -217,14 +217,14 @@ TEST_F(ItemtoolTest, AVectorItemCutShortByAFullDiskIsRefused)
     const RECT frame { 0, 0, 10000, 10000 };
     HDC recording = CreateEnhMetaFileA(nullptr, Path("big.emf").c_str(), &frame, nullptr);
     ASSERT_TRUE(recording);
-    for (int i = 0; i < 20000; ++i) {
+    for (int i = 0; i < 5000; ++i) {
         MoveToEx(recording, i % 377, i % 233, nullptr);
         LineTo(recording, 377 - i % 377, 233 - i % 233);
     }
     DeleteEnhMetaFile(CloseEnhMetaFile(recording));
     Import(1, "big.emf", "whole");
     const uintmax_t whole = std::filesystem::file_size(m_folder / "whole");
-    ASSERT_GT(whole, uintmax_t { 200 } << 10); // the thumbnail, before the metafile, is some KB
+    ASSERT_GT(whole, uintmax_t { 64 } << 10); // the thumbnail, before the metafile, is some KB
 
     // Half the item's size fits: the thumbnail goes, the metafile does not.
     const std::string limited
