@@ -136,19 +136,21 @@ std::string FirstOutsidePage(std::string_view utf8, Characters which)
         const Decoded decoded = DecodeAt(utf8, at);
         if (decoded.length == 0)
             return "a byte that is not UTF-8";
+        const size_t start = at;
+        at += decoded.length;
+        if (decoded.code < 0x80 || (which == Characters::OfWords && !IsWordCharacter(decoded.code)))
+            continue;
         std::u16string units;
-        AppendUtf16(units, utf8.substr(at));
+        AppendUtf16(units, utf8.substr(start));
         BOOL usedDefault = FALSE;
         char bytes[8];
-        if (decoded.code >= 0x80 && (which == Characters::Any || IsWordCharacter(decoded.code)))
-            WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes,
-                nullptr, &usedDefault);
+        WideCharToMultiByte(CP_ACP, 0, units.data(), static_cast<int>(units.size()), bytes, sizeof bytes,
+            nullptr, &usedDefault);
         if (usedDefault) {
             char name[16];
             std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(decoded.code));
             return name;
         }
-        at += decoded.length;
     }
     return {};
 }
