@@ -277,6 +277,37 @@ TEST(MetafileConversion, AClipRestoredAsItStoodIsWrittenOnce)
     DeleteEnhMetaFile(hemf);
 }
 
+// A clip ends where the picture restores the state before it, through a restore of a state saved
+// for the clip, which every reader plays: a region over the whole plane, which ended it before,
+// left other readers drawing the rest of the picture in the clip.
+TEST(MetafileConversion, AClipEndsWithARestore)
+{
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    SaveDC(meta);
+    IntersectClipRect(meta, 0, 0, 20, 40);
+    Rectangle(meta, 0, 0, 30, 30);
+    SaveDC(meta);
+    IntersectClipRect(meta, 10, 10, 40, 40);
+    Rectangle(meta, 0, 0, 30, 30);
+    RestoreDC(meta, -1);
+    Rectangle(meta, 0, 0, 30, 30);
+    RestoreDC(meta, -1);
+    Rectangle(meta, 0, 0, 30, 30);
+    HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+    ASSERT_TRUE(hemf);
+    std::vector<uint16_t> functions = RecordFunctions(WinBitsOf(hemf));
+    std::erase_if(functions, [](uint16_t f) {
+        return f != META_SAVEDC && f != META_RESTOREDC && f != META_INTERSECTCLIPRECT
+            && f != META_SELECTCLIPREGION && f != META_RECTANGLE;
+    });
+    const std::vector<uint16_t> expected = { META_SAVEDC, META_INTERSECTCLIPRECT, META_RECTANGLE,
+        META_RESTOREDC, META_SAVEDC, META_INTERSECTCLIPRECT, META_RECTANGLE, META_RESTOREDC, META_SAVEDC,
+        META_INTERSECTCLIPRECT, META_RECTANGLE, META_RESTOREDC, META_RECTANGLE };
+    EXPECT_EQ(functions, expected);
+    ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
+    DeleteEnhMetaFile(hemf);
+}
+
 // A clip of one rectangle stays a clip rectangle, which scales with the picture. Any other clip
 // (Inkscape's square clipped to a circle through a path) is written as a region in the converting
 // device's pixels, as regions are played: it fits the picture drawn at the frame's pixels alone,

@@ -197,6 +197,7 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         std::vector<std::u16string> texts;
         std::vector<BYTE> charSets;
         std::u16string lost;
+        std::vector<std::u16string> drawnAs = {}; // the wide text drawn alike, when not the texts
     };
     const Case cases[] = {
         { "Greek, Cyrillic, Hebrew and Vietnamese lines", LineTexts(),
@@ -204,6 +205,9 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         // No page holds both: the Cyrillic one, tried first of those that hold one, is taken.
         { "Cyrillic and Hebrew in one run", { u"Жא" }, { ANSI_CHARSET, RUSSIAN_CHARSET }, u"א" },
         { "Latin", { u"Größe" }, { ANSI_CHARSET }, u"" },
+        // Held in 1258 as a letter and a combining tone mark, and drawn as those are.
+        { "Vietnamese with tone marks", { u"Tiếng Việt" }, { ANSI_CHARSET, VIETNAMESE_CHARSET }, u"",
+            { u"Ti\u00EA\u0301ng Vi\u00EA\u0323t" } },
         // Kept in the order stored, as the wide text is drawn.
         { "Hebrew and Arabic lines", { u"שלום", u"مرحبا" }, { ANSI_CHARSET, HEBREW_CHARSET, ARABIC_CHARSET },
             u"" },
@@ -219,7 +223,7 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
         EXPECT_EQ(losses.characters, c.lost);
         EXPECT_EQ(FontCharsets(wmf), c.charSets);
         if (c.lost.empty()) {
-            EXPECT_EQ(DrawnFromWmf(wmf), Reference(c.texts));
+            EXPECT_EQ(DrawnFromWmf(wmf), Reference(c.drawnAs.empty() ? c.texts : c.drawnAs));
         }
         DeleteEnhMetaFile(hemf);
     }

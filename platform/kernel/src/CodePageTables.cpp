@@ -23,6 +23,9 @@ namespace {
 constexpr UINT kDefaultAnsi = 1252;
 constexpr UINT kDefaultOem = 437;
 constexpr char16_t kReplacement = 0xFFFD;
+// The page whose letters with a tone mark the platform writes as a base letter and a combining
+// mark where it has no byte for them.
+constexpr UINT kDecomposingPage = 1258;
 
 // Converts one byte sequence with a fresh shift state.
 enum class Conversion { Done, Incomplete, Invalid };
@@ -191,7 +194,44 @@ std::unique_ptr<CodePage> CodePage::Build(UINT number)
             page->m_encode[b] = static_cast<uint16_t>(b);
     }
     page->BuildCaseAndClass();
+    if (number == kDecomposingPage)
+        page->BuildDecompositions();
     return page;
+}
+
+// The letters the page lacks that its converter writes as two bytes, each a character of the
+// page's own: a base letter and a combining mark.
+void CodePage::BuildDecompositions()
+{
+    const iconv_t cd = iconv_open(("CP" + std::to_string(m_number)).c_str(), "UTF-16LE");
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return;
+    for (unsigned unit = 0x80; unit < 0x10000; ++unit) {
+        if (m_encode[unit] != kUnmapped || (unit >= 0xD800 && unit < 0xE000))
+            continue;
+        char in[2] = { static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8) };
+        char out[4];
+        char* inPtr = in;
+        char* outPtr = out;
+        size_t inLeft = sizeof(in);
+        size_t outLeft = sizeof(out);
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<size_t>(-1)
+            || iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<size_t>(-1)
+            || sizeof(out) - outLeft != 2)
+            continue;
+        const auto base = static_cast<BYTE>(out[0]);
+        const auto mark = static_cast<BYTE>(out[1]);
+        if (m_singleDefined[base] && m_singleDefined[mark])
+            m_decomposed.emplace(static_cast<char16_t>(unit), static_cast<uint16_t>(base << 8 | mark));
+    }
+    iconv_close(cd);
+}
+
+uint16_t CodePage::Decomposed(char16_t unit) const
+{
+    const auto found = m_decomposed.find(unit);
+    return found == m_decomposed.end() ? kUnmapped : found->second;
 }
 
 void CodePage::BuildCaseAndClass()

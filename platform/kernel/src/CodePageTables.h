@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace kernel {
@@ -40,6 +41,10 @@ public:
     // the page lacks it.
     static constexpr uint16_t kUnmapped = 0xFFFF;
     uint16_t Encode(char16_t unit) const { return m_encode[unit]; }
+    // A letter the page lacks but holds as a base letter and a combining mark, as the page's
+    // own conversion writes it (Vietnamese tone marks in 1258): base << 8 | mark; else
+    // kUnmapped.
+    uint16_t Decomposed(char16_t unit) const;
 
     BYTE ToUpper(BYTE b) const { return m_upper[b]; }
     BYTE ToLower(BYTE b) const { return m_lower[b]; }
@@ -55,6 +60,7 @@ private:
     enum : BYTE { kAlpha = 1, kDigit = 2, kUpper = 4, kLower = 8 };
     explicit CodePage(UINT number);
     void BuildCaseAndClass();
+    void BuildDecompositions();
 
     UINT m_number;
     std::array<char16_t, 256> m_single {};
@@ -62,6 +68,7 @@ private:
     std::array<BYTE, 256> m_pairIndex {}; // 0: not a lead byte, else 1 + row in m_pairs
     std::vector<std::array<char16_t, 256>> m_pairs;
     std::vector<uint16_t> m_encode;
+    std::unordered_map<char16_t, uint16_t> m_decomposed;
     std::array<BYTE, 256> m_upper {};
     std::array<BYTE, 256> m_lower {};
     std::array<BYTE, 256> m_class {};

@@ -172,6 +172,10 @@ int WINAPI WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharS
         for (size_t i = 0; i < length; ++i) {
             const char16_t unit = lpWideCharStr[i];
             uint16_t bytes = page->Encode(unit);
+            // A letter written decomposed reads back as two characters: a caller that asks for
+            // none but exact round trips gets the default character.
+            if (bytes == kernel::CodePage::kUnmapped && !(dwFlags & WC_NO_BEST_FIT_CHARS))
+                bytes = page->Decomposed(unit);
             bool ok = true;
             if (bytes == kernel::CodePage::kUnmapped) {
                 // A surrogate pair is one character the page lacks.

@@ -140,6 +140,31 @@ TEST_F(CodePages, SingleBytePagesMatchTheReferenceMapping)
     }
 }
 
+// 1258 has bytes for few letters with a tone mark: the others go as their base letter and the
+// combining mark, which read back as those two characters. Asked for exact round trips only, or
+// in a page without the marks, such a letter is the default character.
+TEST_F(CodePages, LettersWithAToneMarkGoAsLetterAndMarkIn1258)
+{
+    const WCHAR text[] = u"Ti\u1EBFng Vi\u1EC7t"; // "Tieng Viet" with e circumflex and acute, and dot below
+    const int units = 10;
+    char out[16] = {};
+    BOOL usedDefault = TRUE;
+    ASSERT_EQ(WideCharToMultiByte(1258, 0, text, units, out, sizeof out, nullptr, &usedDefault), 12);
+    EXPECT_EQ(std::string(out, 12), "Ti\xEA\xECng Vi\xEA\xF2t");
+    EXPECT_FALSE(usedDefault);
+    WCHAR back[16] = {};
+    ASSERT_EQ(MultiByteToWideChar(1258, 0, out, 12, back, 16), 12);
+    EXPECT_EQ(std::u16string(back, 12), u"Ti\u00EA\u0301ng Vi\u00EA\u0323t");
+
+    for (const auto& [page, flags] : { std::pair<UINT, DWORD> { 1258, WC_NO_BEST_FIT_CHARS }, { 1252, 0 } }) {
+        SCOPED_TRACE(testing::Message() << "code page " << page << ", flags " << flags);
+        ASSERT_EQ(
+            WideCharToMultiByte(page, flags, text, units, out, sizeof out, nullptr, &usedDefault), units);
+        EXPECT_EQ(std::string(out, units), "Ti?ng Vi?t");
+        EXPECT_TRUE(usedDefault);
+    }
+}
+
 TEST_F(CodePages, ConversionSizesErrorsAndDefaultCharacter)
 {
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "abc", -1, nullptr, 0), 4); // with the terminator

@@ -291,6 +291,44 @@ TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
     EXPECT_GT(InkAspect(*thumbnail), 10.0); // a line across, not nothing
 }
 
+// A vector item of Inkscape's picture of two shapes clipped, each followed by one that is not,
+// draws every shape at its size and in its thumbnail: what follows a clip is not clipped.
+TEST_F(ItemtoolTest, AVectorItemDrawsWhatFollowsAClip)
+{
+    std::filesystem::copy_file(
+        std::filesystem::path(METAFILE_FIXTURE_DIR) / "clipped.emf", m_folder / "clipped.emf");
+    Import(1, "clipped.emf", "clipped");
+    // The first clipped shape is black, which the thumbnail's mask takes out at any rate; the
+    // second is green, the unclipped ones red and blue.
+    struct Colour {
+        const char* name;
+        int red, green, blue;
+    };
+    constexpr Colour kShapes[]
+        = { { "red", 0xE0, 0, 0 }, { "green", 0x20, 0x80, 0x20 }, { "blue", 0x20, 0x40, 0xE0 } };
+    for (const bool thumbnail : { false, true }) {
+        SCOPED_TRACE(thumbnail ? "thumbnail" : "drawn");
+        std::vector<std::string> args { "draw", "clipped", "clipped.png" };
+        if (thumbnail)
+            args.push_back("--thumbnail");
+        const auto run = RunTool("itemtool", args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("clipped.png"));
+        ASSERT_TRUE(drawn);
+        for (const Colour& shape : kShapes) {
+            long pixels = 0;
+            for (LONG y = 0; y < drawn->Height(); ++y)
+                for (LONG x = 0; x < drawn->Width(); ++x) {
+                    const uint32_t p = drawn->At(x, y);
+                    pixels += std::abs(int(p >> 16) - shape.red) + std::abs(int(p >> 8 & 0xFF) - shape.green)
+                            + std::abs(int(p & 0xFF) - shape.blue)
+                        < 96;
+                }
+            EXPECT_GE(pixels, 20) << shape.name;
+        }
+    }
+}
+
 TEST_F(ItemtoolTest, RefusalsSayWhy)
 {
     struct Case {

@@ -219,6 +219,7 @@ TEST_F(MftoolTest, WideTextConvertedKeepsItsLettersOrNamesThem)
         { u"Привет", 0, "\xCF\xF0\xE8\xE2\xE5\xF2", "" },
         { u"שלום", 0, "\xF9\xEC\xE5\xED", "" },
         { u"Thư mơ", 0, "Th\xFD m\xF5", "" },
+        { u"Tiếng Việt", 0, "Ti\xEA\xECng Vi\xEA\xF2t", "" }, // letters and tone marks of 1258
         { u"Жא", 3, "\xC6?",
             "mftool: w.wmf: no character set of a Windows metafile holds these characters "
             "of the text, written as '?': U+05D0\n" },

@@ -62,4 +62,26 @@ TEST_F(OutsidePlaybackTest, OutsideProgramsDrawWhatWeWrite)
     }
 }
 
+// Inkscape's picture of shapes clipped between others, made a Windows metafile: every reader
+// draws what follows a clip unclipped, and the clips hold, as our drawing of the enhanced one.
+TEST_F(OutsidePlaybackTest, WhatFollowsAClipIsDrawnWhole)
+{
+    std::filesystem::copy_file(
+        std::filesystem::path(MFTOOL_FIXTURE_DIR) / "clipped.emf", m_folder / "clipped.emf");
+    auto run = RunTool("mftool", { "convert", "clipped.emf", "clipped.wmf" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = RunTool("mftool", { "render", "clipped.emf", "enhanced.png", "--width", "400" }, m_folder);
+    ASSERT_EQ(run.status, 0) << run.err;
+    for (const tooltest::OutsideComparison& c :
+        tooltest::CompareOutsidePlayback(m_folder, { "clipped.wmf" })) {
+        SCOPED_TRACE(tooltest::NameOf(c.reader));
+        ASSERT_EQ(c.problem, "");
+        EXPECT_GE(c.likeness.overlap, 0.9);
+    }
+    const auto enhanced = testkit::ReadPicture((m_folder / "enhanced.png").string());
+    const auto windows = testkit::ReadPicture((m_folder / "ours-clipped.png").string());
+    ASSERT_TRUE(enhanced && windows);
+    EXPECT_GE(tooltest::InkOverlapInPlace(*enhanced, *windows), 0.95);
+}
+
 } // namespace

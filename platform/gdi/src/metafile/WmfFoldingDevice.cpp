@@ -50,6 +50,7 @@ HMETAFILE WmfFoldingDevice::Close()
 {
     if (!m_recording)
         return nullptr;
+    WriteClip(std::nullopt); // a clip still written ends with the picture: saves and restores pair
     HMETAFILE hmf = CloseMetaFile(m_recording);
     m_recording = nullptr;
     return hmf;

@@ -9,7 +9,7 @@
 //
 // The recording DC's state follows the DC's lazily: before each drawing call the attributes,
 // objects, clip and current position that call needs are made equal, so saved states need no
-// records of their own.
+// records of their own; a clip alone is written in a saved state, which ends it.
 #pragma once
 
 #include "Mapping.h"
@@ -104,6 +104,8 @@ private:
     // Makes the recording's state what the DC's drawing calls need; the text form adds the
     // font and the text attributes, the current position form the current position.
     bool Sync(const DeviceContext& dc);
+    // Ends the clip last written, if any, and writes the one given.
+    void WriteClip(const std::optional<Region>& clip);
     bool SyncText(DeviceContext& dc);
     void SyncPosition(const DeviceContext& dc);
     // The pen and font recorded for the DC's: the DC's own when the mapping leaves them alone,

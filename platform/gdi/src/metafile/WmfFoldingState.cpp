@@ -180,12 +180,43 @@ HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc, std::optional<BYTE> c
     return copy ? copy : selected;
 }
 
+// The clip is kept in device pixels, as clip regions are written and played. Each clip is
+// written in a saved state of its own and ended by restoring it: the form has no record that
+// takes a clip away, and readers do not take a region over the whole plane for one. A rectangle,
+// where those pixels are the recording's units, is written as one: many readers skip clip
+// regions.
+void WmfFoldingDevice::WriteClip(const std::optional<Region>& clip)
+{
+    if (m_writtenClip)
+        RestoreDC(m_recording, -1);
+    if (clip) {
+        SaveDC(m_recording);
+        if (clip->Complexity() == SIMPLEREGION && m_toOutput.IsIdentity()) {
+            const RECT box = clip->Bounds();
+            IntersectClipRect(m_recording, box.left, box.top, box.right, box.bottom);
+        } else {
+            const GdiObject<HRGN> region(NewRegionHandle(*clip));
+            SelectClipRgn(m_recording, region.Get());
+            m_wroteClipRegion = true;
+        }
+    }
+    m_writtenClip = clip;
+}
+
 bool WmfFoldingDevice::Sync(const DeviceContext& dc)
 {
     DeviceContext* recording = m_recording ? DeviceContext::FromHandle(m_recording) : nullptr;
     if (!recording)
         return false;
     const DCState& want = dc.State();
+    // First, since ending a clip restores the recording's state. A clip given back as it was
+    // written (by a restore) is not written again: readers that combine the clips they are given
+    // (Inkscape) lost the picture to the repeat.
+    if (dc.ClipGeneration() != m_clipGeneration) {
+        m_clipGeneration = dc.ClipGeneration();
+        if (want.clip != m_writtenClip)
+            WriteClip(want.clip);
+    }
     const DCState& have = recording->State();
     if (have.textColor != want.textColor)
         SetTextColor(m_recording, want.textColor);
@@ -208,26 +239,6 @@ bool WmfFoldingDevice::Sync(const DeviceContext& dc)
     m_retired.clear();
     if (HGDIOBJ palette = dc.SelectedPalette().Handle(); recording->SelectedPalette().Handle() != palette)
         SelectPalette(m_recording, static_cast<HPALETTE>(palette), FALSE);
-    // The clip is kept in device pixels, as clip regions are written and played. A rectangle,
-    // where those pixels are the recording's units, is written as one: many readers skip clip
-    // regions. A clip given back as it was written (by a restore) is not written again: readers
-    // that combine the clips they are given (Inkscape) lost the picture to the repeat.
-    if (dc.ClipGeneration() != m_clipGeneration) {
-        m_clipGeneration = dc.ClipGeneration();
-        if (want.clip != m_writtenClip) {
-            if (want.clip && want.clip->Complexity() == SIMPLEREGION && m_toOutput.IsIdentity()) {
-                if (have.clip)
-                    SelectClipRgn(m_recording, nullptr);
-                const RECT box = want.clip->Bounds();
-                IntersectClipRect(m_recording, box.left, box.top, box.right, box.bottom);
-            } else {
-                GdiObject<HRGN> clip(want.clip ? NewRegionHandle(*want.clip) : nullptr);
-                SelectClipRgn(m_recording, clip.Get());
-                m_wroteClipRegion |= want.clip.has_value();
-            }
-            m_writtenClip = want.clip;
-        }
-    }
     return true;
 }
 
