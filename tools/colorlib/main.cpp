@@ -7,6 +7,7 @@
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 #include <tools/FileReplacement.h>
+#include <tools/ShownBytes.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -27,7 +28,8 @@ constexpr char kUsage[]
       "characters is FFFFFFFF (no colour) or is read from its last six as upper-case\n"
       "hex digits, BBGGRR: any other character there counts as 0, and the first two\n"
       "are not read (a colour has no high byte). An entry not read as written (lower\n"
-      "case, say, or a high byte) is named on standard error, with status 3.\n"
+      "case, say, or a high byte) is named on standard error, with status 3. A byte\n"
+      "of an entry that is not printable ASCII, and a backslash, is shown as \\xNN.\n"
       "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
       "\"none\"; a library holds 1 to 9999 colours. A file larger than 64 MiB is refused.\n";
 
@@ -69,7 +71,7 @@ std::vector<std::string> Misreadings(std::string_view text)
     if (text == "FFFFFFFF")
         return found;
     if (text.substr(0, 2) != "00")
-        found.push_back("its first two characters (\"" + std::string(text.substr(0, 2))
+        found.push_back("its first two characters (\"" + tools::ShownBytes(text.substr(0, 2))
             + "\") are not read: a colour has no high byte");
     if (text.substr(2).find_first_not_of("0123456789ABCDEF") != std::string_view::npos)
         found.push_back(
@@ -90,8 +92,9 @@ int Show(tools::CommandLine& cli, const std::string& path)
     std::vector<std::string> misread;
     for (size_t i = 0; i < colors->size(); ++i) {
         const COLORREF color = (*colors)[i];
-        const std::string text(EntryText(*bytes, i));
-        for (const std::string& how : Misreadings(text))
+        const std::string_view entry = EntryText(*bytes, i);
+        const std::string text = tools::ShownBytes(entry);
+        for (const std::string& how : Misreadings(entry))
             misread.push_back("entry " + std::to_string(i) + " \"" + text + "\": " + how);
         if (color == 0xFFFFFFFF)
             cli.Print("%zu %s none\n", i, text.c_str());

@@ -13,6 +13,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
 
@@ -77,6 +78,12 @@ std::optional<int> Parse(
 CString LibraryOf(const Arguments& arguments)
 {
     return arguments.library.empty() ? GetDescriptorFolder() : CString(arguments.library.c_str());
+}
+
+// Where the descriptor of that name is, as the system spells it.
+std::string DescriptorPath(const Arguments& arguments, const CString& name)
+{
+    return kernel::ResolvePath(static_cast<LPCSTR>(LibraryOf(arguments) + "\\" + name));
 }
 
 int List(tools::CommandLine& cli, const Arguments& arguments)
@@ -180,6 +187,10 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
     const DBImportOutcome outcome = ImportAccessDatabase(path.c_str(), LibraryOf(arguments));
     switch (outcome.result) {
     case DBImportResult::Imported: {
+        // The library answers a descriptor in place as imported, whether or not its folder was
+        // synced.
+        if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
+            return cli.Fail(DescriptorPath(arguments, outcome.name) + ": " + unsynced);
         cli.Print("%s\n", locale.ToOutput(static_cast<LPCSTR>(outcome.name)).c_str());
         const int status = cli.Finish(0);
         for (const std::string& note : survey.notes)
@@ -197,8 +208,7 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
     case DBImportResult::WriteFailed:
         // The reason in the words every tool gives it (a full disk among them).
         if (outcome.writeError != ERROR_SUCCESS) {
-            const std::string descriptor
-                = kernel::ResolvePath(static_cast<LPCSTR>(LibraryOf(arguments) + "\\" + outcome.name));
+            const std::string descriptor = DescriptorPath(arguments, outcome.name);
             return cli.Fail("The descriptor " + descriptor
                 + " could not be written: " + tools::FileErrorReason(descriptor, outcome.writeError) + ".");
         }

@@ -85,7 +85,7 @@ int WriteOutputs(const tools::CommandLine& cli, Replacements& files,
     }
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (!files[i]->Commit())
-            return cli.Fail("cannot write " + outputs[i].first + ": " + files[i]->Problem());
+            return cli.Fail(outputs[i].first + ": " + files[i]->Problem());
         Report(outputs[i].first, outputs[i].second);
     }
     return 0;

@@ -397,7 +397,7 @@ bool PackStream(
     }
     // The storage answers a file in place as committed, whether or not its folder was synced.
     if (std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty()) {
-        problem = "cannot write " + output + ": " + unsynced;
+        problem = output + ": " + unsynced;
         return false;
     }
     return true;

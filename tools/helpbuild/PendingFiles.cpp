@@ -2,6 +2,7 @@
 #include "PendingFiles.h"
 
 #include <tools/FileReasons.h>
+#include <tools/FileReplacement.h>
 
 #include <windows.h>
 
@@ -190,10 +191,13 @@ bool PendingFiles::CommitPending(Replacements& pending, std::string& failedPath,
         // replaced with its own folder's sync): the file may not survive a power cut.
         if (!replace->Commit() || replace->FailedStep() != kernel::ReplaceStep::None) {
             failedPath = replace->Target();
-            reason = replace->Problem();
+            reason = replace->FailedStep() == kernel::ReplaceStep::SyncFolder
+                ? tools::FolderNotSynced(replace->Errno())
+                : replace->Problem();
             pending.clear();
             return false;
         }
+        m_placed.try_emplace(FolderAndName(replace->Target()).first, replace->Target());
     }
     pending.clear();
     return true;
@@ -203,9 +207,13 @@ bool PendingFiles::SyncFolders(bool done, std::string& failedPath, std::string& 
 {
     for (auto& [path, folder] : m_folders) {
         if (folder->IsOpen() && !folder->Sync() && done) {
-            failedPath = path;
-            reason = "the new files are in place, but the folder could not be synced: "
-                + std::string(std::strerror(folder->Errno()));
+            // Named by a file put in place in it, in the words of every writer; a folder that got
+            // none (it was opened to compare a file that stayed) by itself.
+            const auto placed = m_placed.find(path);
+            const bool got = placed != m_placed.end();
+            failedPath = got ? placed->second : path;
+            reason = got ? tools::FolderNotSynced(folder->Errno())
+                         : "could not be synced: " + tools::Reason(folder->Errno());
             done = false;
         }
     }
@@ -222,6 +230,7 @@ bool PendingFiles::PutInPlace(std::string& failedPath, std::string& reason)
         m_last.clear();
     }
     m_folders.clear();
+    m_placed.clear();
     return done;
 }
 

@@ -37,7 +37,7 @@ private:
 
     // The open folder of that path, opened on first use.
     kernel::ReplaceFolder& FolderAt(const std::string& path, std::string& reason);
-    static bool CommitPending(Replacements& pending, std::string& failedPath, std::string& reason);
+    bool CommitPending(Replacements& pending, std::string& failedPath, std::string& reason);
     // Syncs every open folder; a failure is told when `done` is still true.
     bool SyncFolders(bool done, std::string& failedPath, std::string& reason);
 
@@ -50,6 +50,8 @@ private:
     size_t m_mostFolders;
 
     std::map<std::string, std::unique_ptr<kernel::ReplaceFolder>> m_folders;
+    // A file put in place in each folder, which a failure of the folder's sync names.
+    std::map<std::string, std::string> m_placed;
     Replacements m_pending;
     Replacements m_last;
     std::vector<char> m_compareBlock; // a file that is there is read into it, to compare

@@ -50,6 +50,13 @@ std::vector<uint8_t> FileHeader(size_t bitsOffset, size_t packedSize)
     return out.Take();
 }
 
+// Empty when the page's folder was synced after it was put in place, else what every writer says.
+std::string Unsynced(const std::string& path)
+{
+    const std::string unsynced = tools::LastFolderSyncProblem();
+    return unsynced.empty() ? unsynced : path + ": " + unsynced;
+}
+
 } // namespace
 
 std::string WriteScannedPage(HGLOBAL dib, const std::string& path)
@@ -63,16 +70,16 @@ std::string WriteScannedPage(HGLOBAL dib, const std::string& path)
     // The picture's size is bounded by the layer's limits, far below the file header's 4 GiB.
     if (!packed || !IsScannerForm(packed->info)) {
         if (const int code = WriteBMP(dib, const_cast<char*>(path.c_str()), 0, 0, 0))
-            return tools::PictureCodeText(code);
-        return tools::LastFolderSyncProblem();
+            return "cannot write " + path + ": " + tools::PictureCodeText(code);
+        return Unsynced(path);
     }
     const size_t packedSize = packed->info.bitsOffset + packed->bits.size();
     static_assert(gdi::kMaxDibPixels * 4 < std::numeric_limits<uint32_t>::max() - kFileHeaderSize);
     kernel::FileReplace replace(kernel::ResolvePath(path));
     if (replace.IsReady() && replace.Write(FileHeader(packed->info.bitsOffset, packedSize))
         && replace.Write({ lock.As<const uint8_t>(), packedSize }) && replace.Commit())
-        return tools::LastFolderSyncProblem();
-    return replace.Problem();
+        return Unsynced(path);
+    return "cannot write " + path + ": " + replace.Problem();
 }
 
 } // namespace imagetool

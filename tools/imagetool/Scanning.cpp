@@ -65,7 +65,7 @@ public:
     {
         const std::string path = PagePath(m_options.out, ++m_pages);
         if (const std::string problem = WriteScannedPage(static_cast<HGLOBAL>(dib), path); !problem.empty()) {
-            m_cli.Fail("cannot write " + path + ": " + problem);
+            m_cli.Fail(problem);
             m_failed = true;
         }
         GlobalFree(dib);

@@ -173,7 +173,7 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
     }
     // The kit answers a picture in place as written, whether or not its folder was synced.
     if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
-        return cli.Fail("cannot write " + path + ": " + unsynced);
+        return cli.Fail(path + ": " + unsynced);
     if (options && codec->Format() == ImageFormat::Tiff)
         NoteTiffRule(cli, path, *options);
     // As for GIF, the writer's documented rule; said as it happens, since PCX files can hold 24 bits.

@@ -94,7 +94,7 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
     if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
-        return cli.Fail("cannot write " + operands[1] + ": " + unsynced);
+        return cli.Fail(operands[1] + ": " + unsynced);
     int status = cli.Finish(0);
     // A vector item holds a Windows metafile: what that form could not carry of an enhanced one.
     if (row.nTypeID == LIBTYPE_METAFILE)

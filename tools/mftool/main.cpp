@@ -414,6 +414,9 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     input->wmf = static_cast<HMETAFILE>(handle);
     if (found & IMF_AGAIN)
         return cli.Fail("cannot import " + in);
+    // The import leaves every clip out, so none is kept at one size either: said once, below.
+    if (found & IMF_CLIPPING)
+        input->losses.clipOnlyAt.reset();
     constexpr struct {
         int flag;
         const char* what;

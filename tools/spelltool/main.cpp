@@ -99,7 +99,8 @@ bool FolderSynced(const std::string& path)
     if (error == ERROR_SUCCESS)
         return true;
     const std::string unsynced = tools::LastFolderSyncProblem();
-    g_cli.Fail("cannot write " + path + ": " + (unsynced.empty() ? WhyNot(path, error) : unsynced));
+    g_cli.Fail(
+        unsynced.empty() ? "cannot write " + path + ": " + WhyNot(path, error) : path + ": " + unsynced);
     return false;
 }
 

@@ -41,6 +41,21 @@ TEST_F(ColorlibTest, NamesEntriesTheRuleDoesNotReadAsWritten)
             + "colorlib: Odd: entry 3 \"12345678\": its first two characters (\"12" + kHighByte);
 }
 
+// An entry's bytes that are not printable ASCII, and the backslash, are shown as \xNN: printed
+// raw, a NUL cut the line short and an escape sequence reached the terminal.
+TEST_F(ColorlibTest, ShowsAnEntrysUnprintableBytesEscaped)
+{
+    std::ofstream(m_folder / "Raw", std::ios::binary)
+        << std::string_view("ZQCL 0002 00\0FF\\FF \x1B[31m000", 27);
+    const auto run = RunTool("colorlib", { "show", "Raw" }, m_folder);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.out, "0 00\\x00FF\\x5CFF 255 240 15\n1 \\x1B[31m000 0 0 49\n");
+    EXPECT_NE(
+        run.err.find("entry 1 \"\\x1B[31m000\": its first two characters (\"\\x1B[\")"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.err.find_first_of(std::string("\x1B\0", 2)), std::string::npos) << run.err;
+}
+
 TEST_F(ColorlibTest, RefusesBadInputAndNamesDamage)
 {
     std::ofstream(m_folder / "Broken", std::ios::binary) << "ZQCL 0003 000000FF\n";

@@ -97,9 +97,13 @@ std::string LastFileErrorReason(const std::string& path)
 
 std::string ErrorCodeReason(DWORD error)
 {
-    // A full disk in the words every tool gives it, whichever layer saw it.
+    // A full disk and a failed device in the words every tool gives them, whichever layer saw
+    // them: the platform answers EIO with ERROR_GEN_FAILURE, whose own words blame a device
+    // "attached to the system".
     if (error == ERROR_DISK_FULL)
         return Reason(ENOSPC);
+    if (error == ERROR_GEN_FAILURE)
+        return Reason(EIO);
     return kernel::ErrorWords(error);
 }
 

@@ -73,11 +73,11 @@ const Failure kFailures[] = {
     { "a failed sync",
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
         "-e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"",
-        { "nput/output error", "not functioning" } },
+        { "nput/output error" } },
     { "a failed rename",
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null "
         "-e inject=rename,renameat,renameat2,linkat:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"",
-        { "nput/output error", "not functioning" } },
+        { "nput/output error" } },
 };
 
 class WriterFailureTest : public tooltest::ToolFolderTest {
@@ -164,21 +164,21 @@ TEST_F(WriterFailureTest, KeepsTheOldFileAndSaysWhy)
     }
 }
 
-// The folder's sync after the rename fails (strace fails the syncs of the folder alone): the new
-// file is in place, and every writer says so alike, in the system's words, with status 1.
+// The folder's sync after the rename fails (strace fails the syncs of the output's folder
+// alone): the new file is in place, and every writer says so alike, in the system's words, with
+// status 1, never as a file it could not write.
 TEST_F(WriterFailureTest, EveryWriterReportsAFailedFolderSyncAlike)
 {
     if (RunProgram("/bin/sh", { "sh", "-c", "strace -f -o /dev/null true" }, m_folder).status != 0)
         GTEST_SKIP() << "strace cannot run here";
-    const std::string script = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o "
-                               "/dev/null -P "
-        + fs::canonical(m_folder).string()
-        + " -e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"";
     for (const Writer& w : kWriters) {
-        if (!w.outExists) // a writer of a folder, which it makes below this one
-            continue;
         SCOPED_TRACE(testing::Message() << w.tool << " " << w.args[0]);
-        const std::string old = WriteOld(w);
+        const fs::path out = m_folder / w.out;
+        const std::string old = w.outExists ? WriteOld(w) : std::string();
+        const std::string script
+            = "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -o /dev/null -P "
+            + fs::canonical(out.parent_path()).string()
+            + " -e inject=fsync,fdatasync:error=EIO \"$0\" \"$@\" 2>&1; echo \"status $?\"";
         std::vector<std::string> argv { "sh", "-c", script, std::string(TOOL_BIN_DIR) + "/" + w.tool };
         argv.insert(argv.end(), w.args.begin(), w.args.end());
         const std::string said = RunProgram("/bin/sh", argv, m_folder).out;
@@ -186,10 +186,12 @@ TEST_F(WriterFailureTest, EveryWriterReportsAFailedFolderSyncAlike)
         ASSERT_NE(status, std::string::npos) << said;
         EXPECT_EQ(said.substr(status), "status 1\n") << said;
         EXPECT_TRUE(NamesItsOutput(w, said)) << said;
-        EXPECT_NE(
-            said.find("written, but its folder could not be synced: Input/output error"), std::string::npos)
+        EXPECT_NE(said.find(": written, but its folder could not be synced: Input/output error\n"),
+            std::string::npos)
             << said;
-        EXPECT_NE(ReadWhole(m_folder / w.out), old);
+        EXPECT_EQ(said.find("cannot write"), std::string::npos) << said;
+        EXPECT_TRUE(fs::exists(out));
+        EXPECT_NE(ReadWhole(out), old);
     }
 }
 

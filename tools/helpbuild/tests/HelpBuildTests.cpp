@@ -402,22 +402,32 @@ TEST_F(HelpBuildTest, AFaultAtAnyStepLeavesTheFilesAsTheyWere)
     }
 
     // The page's title file and the folders are synced before the index and word list are put
-    // in place: a failure there leaves those as they were.
+    // in place: a failure there leaves those as they were. A folder that got a new file is named
+    // by it, in the words of every writer; one that got none (the top one, here) by itself.
     const std::string index = testkit::ReadWhole(m_dir / "Help.idx");
-    Page("sub/a.htm", "<title>A again</title><p>two</p>");
-    {
+    const struct {
+        int sync; // sub/a.tfs's is the first, then the top folder's and sub's
+        std::string says;
+    } folderSyncs[] = {
+        { 2, m_dir.string() + ": could not be synced: Input/output error" },
+        { 3, "sub/a.tfs: written, but its folder could not be synced: Input/output error" },
+    };
+    for (const auto& c : folderSyncs) {
+        SCOPED_TRACE(c.sync);
+        const std::string title = "A at sync " + std::to_string(c.sync);
+        Page("sub/a.htm", "<title>" + title + "</title><p>two</p>");
         kernel::ScopedFaults faults;
-        kernel::InjectFault(kernel::Fault::FileSync, 2); // after sub/a.tfs's, the first folder's
+        kernel::InjectFault(kernel::Fault::FileSync, c.sync);
         EXPECT_FALSE(Build(log));
-        EXPECT_TRUE(Mentions(log, "the folder could not be synced")) << log;
-        EXPECT_EQ(TitleOf("sub/a.tfs"), "A again");
+        EXPECT_TRUE(Mentions(log, c.says)) << log;
+        EXPECT_EQ(TitleOf("sub/a.tfs"), title);
         EXPECT_EQ(testkit::ReadWhole(m_dir / "Help.idx"), index);
     }
     Page("sub/a.htm", "<title>A once more</title><p>three</p>");
     kernel::ScopedFaults faults;
     kernel::InjectFault(kernel::Fault::FileSync, 6); // sub/a.tfs, two folders, Help.idx, Help.wls
     EXPECT_FALSE(Build(log));
-    EXPECT_TRUE(Mentions(log, "the folder could not be synced")) << log;
+    EXPECT_TRUE(Mentions(log, ": written, but its folder could not be synced: Input/output error")) << log;
     EXPECT_EQ(TitleOf("sub/a.tfs"), "A once more");
     EXPECT_NE(testkit::ReadWhole(m_dir / "Help.idx"), index);
 }

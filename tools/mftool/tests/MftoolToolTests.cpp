@@ -311,7 +311,8 @@ TEST_F(MftoolTest, RightToLeftTextIsNamedWhereItIsDrawn)
 }
 
 // A clip of one rectangle converts as one; any other clip is written in the converting device's
-// pixels and fits the picture at that size alone: convert names the size, status 3.
+// pixels and fits the picture at that size alone: convert names the size, status 3. The import
+// leaves both out.
 TEST_F(MftoolTest, AClipThatIsNotOneRectangleIsNamedInConversion)
 {
     const RECT frame { 0, 0, 5000, 5000 };
@@ -334,6 +335,11 @@ TEST_F(MftoolTest, AClipThatIsNotOneRectangleIsNamedInConversion)
             EXPECT_EQ(run.err, "");
         }
         EXPECT_TRUE(std::filesystem::exists(m_folder / "c.wmf"));
+        // The import leaves every clip out and says that alone, never a size it was kept at.
+        const auto imported = RunTool("mftool", { "import", "c.emf", "i.wmf" }, m_folder);
+        EXPECT_EQ(imported.status, 3);
+        EXPECT_NE(imported.out.find("clipping and regions left out"), std::string::npos) << imported.out;
+        EXPECT_EQ(imported.err, "");
     }
 }
 

@@ -267,7 +267,7 @@ TEST_F(SpellTool, AFailedFolderSyncIsAnError)
             GTEST_SKIP() << "strace cannot run here";
         EXPECT_EQ(run.code, 1) << run.err;
         EXPECT_EQ(run.out, w.out);
-        EXPECT_NE(run.err.find("spelltool: cannot write " + user
+        EXPECT_NE(run.err.find("spelltool: " + user
                       + ": written, but its folder could not be synced: Input/output error\n"),
             std::string::npos)
             << run.err;

@@ -90,9 +90,16 @@ toff_t SizeProc(thandle_t handle)
     return static_cast<MemoryFile*>(handle)->size;
 }
 
-int MapProc(thandle_t, void**, toff_t*)
+// The file image is handed over as a mapped file, read in place: libtiff's own buffer for an
+// uncompressed tile is rounded up to whole kilobytes, and its tile reads (the RGBA reader's
+// among them) then refuse a tile of 16 x 16 or 48 x 48 RGB pixels for a byte count other than
+// its size.
+int MapProc(thandle_t handle, void** base, toff_t* size)
 {
-    return 0;
+    const auto* file = static_cast<MemoryFile*>(handle);
+    *base = const_cast<std::byte*>(file->data); // libtiff only reads a file it maps
+    *size = file->size;
+    return 1;
 }
 
 void UnmapProc(thandle_t, void*, toff_t) { }
@@ -372,7 +379,7 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
 {
     MemoryFile file { bytes.data(), bytes.size() };
     bool damaged = false;
-    const Tiff tiff = OpenTiff(file, "rm", &damaged);
+    const Tiff tiff = OpenTiff(file, "r", &damaged);
     if (!tiff || damaged)
         return kUnreadableTiff;
     TiffLayout layout;
@@ -554,7 +561,7 @@ public:
             return kUnreadableTiff;
         MemoryFile file { bytes.data(), bytes.size() };
         bool damaged = false;
-        const Tiff tiff = OpenTiff(file, "rm", &damaged);
+        const Tiff tiff = OpenTiff(file, "r", &damaged);
         if (!tiff || damaged)
             return kUnreadableTiff;
         TiffLayout layout;

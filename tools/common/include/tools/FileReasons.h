@@ -24,9 +24,9 @@ std::string FileErrorReason(const std::string& path, DWORD error);
 // none, what LastErrorReason says.
 std::string LastFileErrorReason(const std::string& path);
 
-// The platform's words for `error` (a full disk in Reason's), and for the error its last call
-// set: for failures past the checks above (a file another program holds, for one). When the last
-// call set none, the words for errno, never those of success.
+// The platform's words for `error` (a full disk and a device's failure in Reason's), and for the
+// error its last call set: for failures past the checks above (a file another program holds, for
+// one). When the last call set none, the words for errno, never those of success.
 std::string ErrorCodeReason(DWORD error);
 std::string LastErrorReason();
 
