@@ -627,6 +627,18 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     case RTF_ANSICPG:
         m_codePage.SetDocumentPage(number); // a page the platform lacks leaves the bytes as they are
         return true;
+    case RTF_MAC:
+        m_codePage.SetDocumentPage(kMacRomanPage);
+        return true;
+    case RTF_PC:
+        m_codePage.SetDocumentPage(kDosPage);
+        return true;
+    case RTF_PCA:
+        m_codePage.SetDocumentPage(kDosLatinPage);
+        return true;
+    case RTF_DEFF:
+        m_defaultFont = number;
+        return true;
     default:
         for (const auto& character : kCharacters) {
             if (character.id == id) {
@@ -707,12 +719,15 @@ void RtfReader::AddText(char c)
 void RtfReader::AddDocumentByte(unsigned char byte)
 {
     // A symbol font's bytes are its glyphs, not characters of any page; a font with a character
-    // set of its own has its bytes in that set's page.
+    // set of its own has its bytes in that set's page, and text naming no font is in the
+    // default font.
     const Font* font = FontOf(m_groups.back().font);
     if (font && font->symbol) {
         AddText(static_cast<char>(byte));
         return;
     }
+    if (!font)
+        font = FontOf(m_defaultFont);
     const bool standIn = m_lackingStandIn > 0;
     uint32_t lacking = 0;
     for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0, &lacking))

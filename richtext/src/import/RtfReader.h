@@ -252,6 +252,7 @@ private:
     State m_runState;
     std::vector<Font> m_fonts;
     Font m_fontEntry;
+    int m_defaultFont = -1; // \deff: the font of text that names none
     std::vector<COLORREF> m_colours;
     COLORREF m_colourEntry = 0;
     bool m_colourGiven = false;
