@@ -1,5 +1,6 @@
 // RTF text in its code pages: each font's bytes in the page of its character set, else in the
-// document's (\ansicpg, \mac, \pc, \pca), converted to the ANSI page with what it lacks named.
+// document's (\ansicpg, \mac, \pc, \pca), converted to the ANSI page with what it lacks named;
+// a symbol font's glyphs written as Unicode kept as its bytes.
 #include "RtfBlock.h"
 #include "TestHost.h"
 
@@ -147,6 +148,34 @@ TEST(RtfCodePages, EachFontReadsInItsSetsPageOrElseTheDocuments)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
         Imported doc(c.rtf);
+        EXPECT_EQ(doc.Text(), c.text);
+        EXPECT_EQ(doc.report.lackingCharacters, c.lacking);
+    }
+}
+
+// Word writes a symbol font's glyph as the private-use character the font maps it to, with the
+// glyph's byte as its stand-in: the byte is kept and nothing is lacking.
+TEST(RtfCodePages, ASymbolFontsGlyphsWrittenAsUnicodeAreItsBytes)
+{
+    struct Case {
+        const char* rtf;
+        const char* text;
+        std::vector<uint32_t> lacking;
+    };
+    const Case cases[] = {
+        { R"({\f4 \u61514\'4a}{\f3 \u61537\'61})", "Ja", {} },
+        { R"({\f4\uc0 \u61514 x})", "Jx", {} }, // no stand-in written
+        { R"({\f4\uc2 \u-3990\'6a\'6ax})", "jx", {} }, // a negative number, two stand-ins
+        // Outside a symbol font such a character is one the page lacks.
+        { R"({\f0 \u61514\'4a})", "J", { 0xF04A } },
+        // A character past the font's bytes is named too; its stand-in stays.
+        { R"({\f4 \u61696\'4a})", "J", { 0xF100 } },
+    };
+    const std::string fonts = R"({\rtf1\ansi{\fonttbl{\f0\fswiss\fcharset0 Arial;})"
+                              R"({\f3\froman\fcharset2 Symbol;}{\f4\fnil\fcharset2 Wingdings;}})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        Imported doc(fonts + c.rtf + "}");
         EXPECT_EQ(doc.Text(), c.text);
         EXPECT_EQ(doc.report.lackingCharacters, c.lacking);
     }

@@ -36,6 +36,13 @@ int HexValue(char c)
     return -1;
 }
 
+// Word writes a glyph of a symbol font as the private-use character U+F020 to U+F0FF that the
+// font maps it to: its low byte is the glyph.
+bool IsSymbolGlyph(int unit)
+{
+    return unit >= 0xF020 && unit <= 0xF0FF;
+}
+
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
@@ -608,7 +615,9 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
         return true;
     case RTF_U: {
         const int unit = number < 0 ? number + 0x10000 : number;
-        const std::string ansi = RtfCodePage::FromUnicode(unit);
+        const std::string ansi = InSymbolFont(state) && IsSymbolGlyph(unit)
+            ? std::string(1, static_cast<char>(unit & 0xFF))
+            : RtfCodePage::FromUnicode(unit);
         if (!ansi.empty() && ansi[0] != '\0') {
             for (const char c : ansi)
                 AddText(c);

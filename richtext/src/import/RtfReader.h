@@ -227,6 +227,8 @@ private:
     void BuildFormat(LOGFONTA& format) const;
     // The font table's entry for a \f number; null when there is none.
     const Font* FontOf(int number) const;
+    // The text of `state` is in a symbol font, whose bytes are its glyphs.
+    bool InSymbolFont(const State& state) const;
     COLORREF ColourOf(int number) const;
     int ToFlowUnits(int twips);
 

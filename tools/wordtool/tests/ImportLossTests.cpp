@@ -211,9 +211,9 @@ TEST_F(ImportLoss, CharactersTheCodePageLacksAreCountedAndNamed)
     }
 }
 
-// Documents written on other systems: Western text in a font of set 0 beside a Greek font, and
-// Macintosh and DOS documents, read whole. Under the Greek page the Western letters it lacks are
-// named, not read as Greek ones.
+// Documents written on other systems: Western text in a font of set 0 beside a Greek font,
+// Macintosh and DOS documents, and symbol glyphs written as Unicode, read whole. Under the Greek
+// page the Western letters it lacks are named, not read as Greek ones.
 TEST_F(ImportLoss, DocumentsOfOtherSystemsComeInWhole)
 {
     const struct {
@@ -231,6 +231,10 @@ TEST_F(ImportLoss, DocumentsOfOtherSystemsComeInWhole)
             "Caf\xE9 cr\xE8me na\xEFve \xE0 la\n" },
         { "pca.rtf", R"({\rtf1\pca Caf\'82 cr\'8ame na\'8bve \'85 la})",
             "Caf\xE9 cr\xE8me na\xEFve \xE0 la\n" },
+        { "symbols.rtf",
+            R"({\rtf1\ansi{\fonttbl{\f3\froman\fcharset2 Symbol;}{\f4\fnil\fcharset2 Wingdings;}})"
+            R"(\f4 \u61514\'4a\f3 \u61537\'61})",
+            "Ja\n" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
