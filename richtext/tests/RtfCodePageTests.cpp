@@ -118,6 +118,18 @@ TEST_F(RtfCodePagesOfTheSystem, WesternLettersThePageLacksAreNamed)
     }
 }
 
+// The typographic characters RTF names are the page's, not 1252's bytes, which lead pairs in 932.
+TEST_F(RtfCodePagesOfTheSystem, NamedTypographicCharactersAreThePages)
+{
+    if (!kernel::SetCodePages(932, 437))
+        GTEST_SKIP() << "code page 932 is not available";
+    Imported doc(R"({\rtf1 a\ldblquote b\rdblquote\bullet c})");
+    EXPECT_EQ(doc.Text(),
+        "a\x81\x67"
+        "b\x81\x68?c");
+    EXPECT_EQ(doc.report.lackingCharacters, std::vector<uint32_t> { 0x2022 });
+}
+
 TEST(RtfCodePages, EachFontReadsInItsSetsPageOrElseTheDocuments)
 {
     struct Case {

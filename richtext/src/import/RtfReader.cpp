@@ -588,12 +588,12 @@ bool RtfReader::SetParagraphFormat(int id, int number, State& state)
 
 bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
 {
-    // The typographic characters as code page 1252 has them.
+    // The typographic characters, in the ANSI page as \u gives them.
     static constexpr struct {
         int id;
-        char c;
-    } kCharacters[] = { { RTF_EMDASH, '\x97' }, { RTF_ENDASH, '\x96' }, { RTF_LQUOTE, '\x91' },
-        { RTF_RQUOTE, '\x92' }, { RTF_LDBLQUOTE, '\x93' }, { RTF_RDBLQUOTE, '\x94' }, { RTF_BULLET, '\x95' },
+        uint16_t unicode;
+    } kCharacters[] = { { RTF_EMDASH, 0x2014 }, { RTF_ENDASH, 0x2013 }, { RTF_LQUOTE, 0x2018 },
+        { RTF_RQUOTE, 0x2019 }, { RTF_LDBLQUOTE, 0x201C }, { RTF_RDBLQUOTE, 0x201D }, { RTF_BULLET, 0x2022 },
         { RTF_EMSPACE, ' ' }, { RTF_ENSPACE, ' ' } };
     switch (id) {
     case RTF_PAR:
@@ -651,7 +651,11 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     default:
         for (const auto& character : kCharacters) {
             if (character.id == id) {
-                AddText(character.c);
+                const std::string ansi = RtfCodePage::FromUnicode(character.unicode);
+                if (ansi.empty() && body)
+                    m_losses.AddLacking(character.unicode);
+                for (const char c : ansi.empty() ? std::string("?") : ansi)
+                    AddText(c);
                 return true;
             }
         }
