@@ -20,9 +20,9 @@
 namespace {
 
 // A flow with a view, RTF imported into it, and its text: the runs' bytes, '|' per mark.
-class Imported {
+class ImportedText {
 public:
-    explicit Imported(std::string_view rtf)
+    explicit ImportedText(std::string_view rtf)
     {
         m_view.AttachWord(&m_flow, 0, nullptr);
         m_hostMark = m_flow.AddParagraph();
@@ -93,7 +93,7 @@ TEST(RtfCodePages, WesternTextFromAnySystemReadsInItsFontsPage)
         SCOPED_TRACE(system.page);
         if (!kernel::IsCodePageSupported(system.page))
             GTEST_SKIP() << "code page " << system.page << " is not available";
-        Imported doc(SystemRtf(system));
+        ImportedText doc(SystemRtf(system));
         EXPECT_EQ(doc.Text(), "Caf\xE9 cr\xE8me na\xEFve|?");
         EXPECT_EQ(doc.report.charactersLacking, 1u);
     }
@@ -112,7 +112,7 @@ TEST_F(RtfCodePagesOfTheSystem, WesternLettersThePageLacksAreNamed)
         SCOPED_TRACE(system.page);
         if (!kernel::SetCodePages(system.page, 437))
             GTEST_SKIP() << "code page " << system.page << " is not available";
-        Imported doc(SystemRtf(system));
+        ImportedText doc(SystemRtf(system));
         EXPECT_EQ(doc.Text(), system.westernInPage + std::string("|") + system.scriptLetterInPage);
         EXPECT_EQ(doc.report.lackingCharacters, system.westernLacking);
     }
@@ -123,7 +123,7 @@ TEST_F(RtfCodePagesOfTheSystem, NamedTypographicCharactersAreThePages)
 {
     if (!kernel::SetCodePages(932, 437))
         GTEST_SKIP() << "code page 932 is not available";
-    Imported doc(R"({\rtf1 a\ldblquote b\rdblquote\bullet c})");
+    ImportedText doc(R"({\rtf1 a\ldblquote b\rdblquote\bullet c})");
     EXPECT_EQ(doc.Text(),
         "a\x81\x67"
         "b\x81\x68?c");
@@ -159,7 +159,7 @@ TEST(RtfCodePages, EachFontReadsInItsSetsPageOrElseTheDocuments)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
-        Imported doc(c.rtf);
+        ImportedText doc(c.rtf);
         EXPECT_EQ(doc.Text(), c.text);
         EXPECT_EQ(doc.report.lackingCharacters, c.lacking);
     }
@@ -187,7 +187,7 @@ TEST(RtfCodePages, ASymbolFontsGlyphsWrittenAsUnicodeAreItsBytes)
                               R"({\f3\froman\fcharset2 Symbol;}{\f4\fnil\fcharset2 Wingdings;}})";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rtf);
-        Imported doc(fonts + c.rtf + "}");
+        ImportedText doc(fonts + c.rtf + "}");
         EXPECT_EQ(doc.Text(), c.text);
         EXPECT_EQ(doc.report.lackingCharacters, c.lacking);
     }
