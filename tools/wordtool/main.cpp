@@ -23,6 +23,8 @@
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
 
+#include <win32/CodePages.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -123,7 +125,14 @@ constexpr char kUsage[]
       "Blocks a document holds that the reader does not know are named and passed over\n"
       "(status 3); replay --out then saves the document without them.\n"
       "A file to import or a script larger than 64 MiB is refused.\n"
-      "Documents hold their text in the ANSI code page (1252). Text given on the command line\n"
+      "Documents hold their text in the system's ANSI code page, now ";
+// The help goes on after the page's number.
+constexpr char kUsageAfterPage[]
+    = " (PRAVANE_ACP names it,\n"
+      "1252 when unset), one or two bytes a character. An import converts a file's text into it\n"
+      "(RTF text from the page of its font's character set, else the document's); a document\n"
+      "made under one page shows other letters past ASCII when opened under another, with\n"
+      "nothing said. Text given on the command line\n"
       "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
       "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
       "they are.\n"
@@ -131,6 +140,11 @@ constexpr char kUsage[]
       "line; 3 done but not whole: a file was imported or a document read with damage,\n"
       "characters the code page lacks, blocks, pictures or texts left out, or a picture was\n"
       "cut short, as standard error says, and what could be read and held was used.\n";
+
+std::string Usage()
+{
+    return kUsage + std::to_string(GetACP()) + kUsageAfterPage;
+}
 
 bool ParseSize(const char* text, SIZE* size)
 {
@@ -385,7 +399,7 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    tools::CommandLine cli("wordtool", kUsage);
+    tools::CommandLine cli("wordtool", Usage());
     if (tools::CommandLine::AsksForHelp(argc, argv))
         return cli.ShowHelp();
     if (argc < 2)

@@ -27,13 +27,30 @@ constexpr char16_t kReplacement = 0xFFFD;
 // mark where it has no byte for them.
 constexpr UINT kDecomposingPage = 1258;
 
+constexpr UINT kMacRoman = 10000;
+
+// The C library's name of a page's converter: "CP" and its number, but for the pages it knows
+// only by a name of their own.
+std::string ConverterName(UINT number)
+{
+    return number == kMacRoman ? "MACINTOSH" : "CP" + std::to_string(number);
+}
+
+// Bytes whose character the C library gives otherwise than the page's vendor: its Mac Roman has
+// the Greek capital delta for the increment sign and a private code of its own for the Apple logo.
+constexpr struct {
+    UINT page;
+    BYTE byte;
+    char16_t unit;
+} kVendorCharacters[] = { { kMacRoman, 0xC6, 0x2206 }, { kMacRoman, 0xF0, 0xF8FF } };
+
 // Converts one byte sequence with a fresh shift state.
 enum class Conversion { Done, Incomplete, Invalid };
 
 class Converter {
 public:
     explicit Converter(UINT number)
-        : m_cd(iconv_open("UTF-16LE", ("CP" + std::to_string(number)).c_str()))
+        : m_cd(iconv_open("UTF-16LE", ConverterName(number).c_str()))
     {
     }
     ~Converter()
@@ -166,6 +183,10 @@ std::unique_ptr<CodePage> CodePage::Build(UINT number)
             page->m_single[b] = static_cast<char16_t>(b);
             break;
         }
+    }
+    for (const auto& vendor : kVendorCharacters) {
+        if (vendor.page == number)
+            page->m_single[vendor.byte] = vendor.unit;
     }
     for (unsigned b = 0; b < 256; ++b) {
         if (page->m_pairIndex[b] != 0 || !page->m_singleDefined[b])

@@ -6,7 +6,9 @@ converters the kernel builds its tables with. Run it from this folder after addi
 """
 
 PAGES = [437, 737, 775, 850, 852, 855, 857, 858, 860, 861, 862, 863, 864, 865, 866, 869, 874,
-         1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258]
+         1250, 1251, 1252, 1253, 1254, 1255, 1256, 1257, 1258, 10000]
+# Python's codecs are "cp" and the number but for these.
+CODEC_NAMES = {10000: 'mac_roman'}
 UNDEFINED = 0xFFFF
 
 
@@ -14,7 +16,7 @@ def units(page):
     row = []
     for b in range(256):
         try:
-            text = bytes([b]).decode('cp%d' % page)
+            text = bytes([b]).decode(CODEC_NAMES.get(page, 'cp%d' % page))
         except UnicodeDecodeError:
             row.append(UNDEFINED)
             continue

@@ -77,9 +77,10 @@ UINT RtfCodePage::PageOfCharset(int charset)
     static constexpr struct {
         int charset;
         UINT page;
-    } kPages[] = { { 77, 10000 }, { 128, 932 }, { 129, 949 }, { 130, 1361 }, { 134, 936 }, { 136, 950 },
-        { 161, 1253 }, { 162, 1254 }, { 163, 1258 }, { 177, 1255 }, { 178, 1256 }, { 186, 1257 },
-        { 204, 1251 }, { 222, 874 }, { 238, 1250 }, { 254, 437 }, { 255, 850 } };
+    } kPages[] = { { 0, 1252 }, { 77, kMacRomanPage }, { 128, 932 }, { 129, 949 }, { 130, 1361 },
+        { 134, 936 }, { 136, 950 }, { 161, 1253 }, { 162, 1254 }, { 163, 1258 }, { 177, 1255 }, { 178, 1256 },
+        { 186, 1257 }, { 204, 1251 }, { 222, 874 }, { 238, 1250 }, { 254, kDosPage },
+        { 255, kDosLatinPage } };
     for (const auto& entry : kPages) {
         if (entry.charset == charset)
             return MultiByteToWideChar(entry.page, 0, "a", 1, nullptr, 0) > 0 ? entry.page : 0;

@@ -9,6 +9,11 @@
 
 namespace richtext {
 
+// The pages of the documents written on Macintosh (\mac) and DOS (\pc, \pca) systems.
+constexpr UINT kMacRomanPage = 10000;
+constexpr UINT kDosPage = 437;
+constexpr UINT kDosLatinPage = 850;
+
 class RtfCodePage {
 public:
     RtfCodePage();
@@ -22,8 +27,9 @@ public:
     // font's): none while it leads a pair; "?" when the ANSI page lacks the character, which
     // then goes to `lacking` (when given) as a Unicode code point.
     std::string FromDocument(unsigned char byte, UINT page = 0, uint32_t* lacking = nullptr);
-    // The code page of a font's character set (\fcharset); 0 when it names none of its own
-    // (ANSI, default, symbol) or the platform lacks it.
+    // The code page of a font's character set (\fcharset), ANSI's 1252 too; 0 when it names
+    // none (default, symbol, an unknown set), whose bytes are the document's, or the platform
+    // lacks it.
     static UINT PageOfCharset(int charset);
     // The flow's bytes for a Unicode character; empty when the ANSI page lacks it.
     static std::string FromUnicode(int unicode);

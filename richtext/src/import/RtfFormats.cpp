@@ -96,6 +96,12 @@ const RtfReader::Font* RtfReader::FontOf(int number) const
     return font == m_fonts.rend() ? nullptr : &*font;
 }
 
+bool RtfReader::InSymbolFont(const State& state) const
+{
+    const Font* font = FontOf(state.font);
+    return font && font->symbol;
+}
+
 COLORREF RtfReader::ColourOf(int number) const
 {
     return number >= 0 && number < static_cast<int>(m_colours.size()) ? m_colours[number] : kAutomaticColour;

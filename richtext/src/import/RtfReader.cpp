@@ -36,6 +36,13 @@ int HexValue(char c)
     return -1;
 }
 
+// Word writes a glyph of a symbol font as the private-use character U+F020 to U+F0FF that the
+// font maps it to: its low byte is the glyph.
+bool IsSymbolGlyph(int unit)
+{
+    return unit >= 0xF020 && unit <= 0xF0FF;
+}
+
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
@@ -581,12 +588,12 @@ bool RtfReader::SetParagraphFormat(int id, int number, State& state)
 
 bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
 {
-    // The typographic characters as code page 1252 has them.
+    // The typographic characters, in the ANSI page as \u gives them.
     static constexpr struct {
         int id;
-        char c;
-    } kCharacters[] = { { RTF_EMDASH, '\x97' }, { RTF_ENDASH, '\x96' }, { RTF_LQUOTE, '\x91' },
-        { RTF_RQUOTE, '\x92' }, { RTF_LDBLQUOTE, '\x93' }, { RTF_RDBLQUOTE, '\x94' }, { RTF_BULLET, '\x95' },
+        uint16_t unicode;
+    } kCharacters[] = { { RTF_EMDASH, 0x2014 }, { RTF_ENDASH, 0x2013 }, { RTF_LQUOTE, 0x2018 },
+        { RTF_RQUOTE, 0x2019 }, { RTF_LDBLQUOTE, 0x201C }, { RTF_RDBLQUOTE, 0x201D }, { RTF_BULLET, 0x2022 },
         { RTF_EMSPACE, ' ' }, { RTF_ENSPACE, ' ' } };
     switch (id) {
     case RTF_PAR:
@@ -608,7 +615,9 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
         return true;
     case RTF_U: {
         const int unit = number < 0 ? number + 0x10000 : number;
-        const std::string ansi = RtfCodePage::FromUnicode(unit);
+        const std::string ansi = InSymbolFont(state) && IsSymbolGlyph(unit)
+            ? std::string(1, static_cast<char>(unit & 0xFF))
+            : RtfCodePage::FromUnicode(unit);
         if (!ansi.empty() && ansi[0] != '\0') {
             for (const char c : ansi)
                 AddText(c);
@@ -627,10 +636,26 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     case RTF_ANSICPG:
         m_codePage.SetDocumentPage(number); // a page the platform lacks leaves the bytes as they are
         return true;
+    case RTF_MAC:
+        m_codePage.SetDocumentPage(kMacRomanPage);
+        return true;
+    case RTF_PC:
+        m_codePage.SetDocumentPage(kDosPage);
+        return true;
+    case RTF_PCA:
+        m_codePage.SetDocumentPage(kDosLatinPage);
+        return true;
+    case RTF_DEFF:
+        m_defaultFont = number;
+        return true;
     default:
         for (const auto& character : kCharacters) {
             if (character.id == id) {
-                AddText(character.c);
+                const std::string ansi = RtfCodePage::FromUnicode(character.unicode);
+                if (ansi.empty() && body)
+                    m_losses.AddLacking(character.unicode);
+                for (const char c : ansi.empty() ? std::string("?") : ansi)
+                    AddText(c);
                 return true;
             }
         }
@@ -707,12 +732,15 @@ void RtfReader::AddText(char c)
 void RtfReader::AddDocumentByte(unsigned char byte)
 {
     // A symbol font's bytes are its glyphs, not characters of any page; a font with a character
-    // set of its own has its bytes in that set's page.
+    // set of its own has its bytes in that set's page, and text naming no font is in the
+    // default font.
     const Font* font = FontOf(m_groups.back().font);
     if (font && font->symbol) {
         AddText(static_cast<char>(byte));
         return;
     }
+    if (!font)
+        font = FontOf(m_defaultFont);
     const bool standIn = m_lackingStandIn > 0;
     uint32_t lacking = 0;
     for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0, &lacking))

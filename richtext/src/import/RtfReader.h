@@ -227,6 +227,8 @@ private:
     void BuildFormat(LOGFONTA& format) const;
     // The font table's entry for a \f number; null when there is none.
     const Font* FontOf(int number) const;
+    // The text of `state` is in a symbol font, whose bytes are its glyphs.
+    bool InSymbolFont(const State& state) const;
     COLORREF ColourOf(int number) const;
     int ToFlowUnits(int twips);
 
@@ -252,6 +254,7 @@ private:
     State m_runState;
     std::vector<Font> m_fonts;
     Font m_fontEntry;
+    int m_defaultFont = -1; // \deff: the font of text that names none
     std::vector<COLORREF> m_colours;
     COLORREF m_colourEntry = 0;
     bool m_colourGiven = false;

@@ -211,6 +211,49 @@ TEST_F(ImportLoss, CharactersTheCodePageLacksAreCountedAndNamed)
     }
 }
 
+// Documents written on other systems: Western text in a font of set 0 beside a Greek font,
+// Macintosh and DOS documents, and symbol glyphs written as Unicode, read whole. Under the Greek
+// page the Western letters it lacks are named, not read as Greek ones.
+TEST_F(ImportLoss, DocumentsOfOtherSystemsComeInWhole)
+{
+    const struct {
+        const char* name;
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        { "greek.rtf",
+            R"({\rtf1\ansi\ansicpg1253{\fonttbl{\f0\fswiss\fcharset0 Arial;}{\f1\fswiss\fcharset161 Arial Greek;}})"
+            R"(\f0 Caf\'e9 cr\'e8me na\'efve\par})",
+            "Caf\xE9 cr\xE8me na\xEFve\n" },
+        { "mac.rtf", R"({\rtf1\mac Caf\'8e cr\'8fme na\'95ve \'88 la})",
+            "Caf\xE9 cr\xE8me na\xEFve \xE0 la\n" },
+        { "pc.rtf", R"({\rtf1\pc Caf\'82 cr\'8ame na\'8bve \'85 la})",
+            "Caf\xE9 cr\xE8me na\xEFve \xE0 la\n" },
+        { "pca.rtf", R"({\rtf1\pca Caf\'82 cr\'8ame na\'8bve \'85 la})",
+            "Caf\xE9 cr\xE8me na\xEFve \xE0 la\n" },
+        { "symbols.rtf",
+            R"({\rtf1\ansi{\fonttbl{\f3\froman\fcharset2 Symbol;}{\f4\fnil\fcharset2 Wingdings;}})"
+            R"(\f4 \u61514\'4a\f3 \u61537\'61})",
+            "Ja\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.rtf);
+        const auto run = RunTool("wordtool", { "text", c.name }, m_folder);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, c.text);
+        EXPECT_EQ(run.err, "");
+    }
+    const auto greek = tooltest::RunProgram("/usr/bin/env",
+        { "env", "PRAVANE_ACP=1253", std::string(TOOL_BIN_DIR) + "/wordtool", "text", "greek.rtf" },
+        m_folder);
+    EXPECT_EQ(greek.status, 3);
+    EXPECT_EQ(greek.out, "Caf? cr?me na?ve\n");
+    EXPECT_EQ(greek.err,
+        "wordtool: greek.rtf: 3 characters the code page lacks, stored as \"?\" or the document's stand-in: "
+        "U+00E9 U+00E8 U+00EF\n");
+}
+
 TEST_F(ImportLoss, PicturesLeftOutAreNamedOnceAndMetafilesKept)
 {
     const std::string png = Pict("pngblip", "89504E470D0A1A0A");

@@ -289,6 +289,10 @@ TEST_F(WordtoolTest, UsageErrorsSayWhatIsWrong)
     const auto help = RunTool("wordtool", { "--help" }, m_folder);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: wordtool new", 0), 0u);
+    // The help names the page documents hold their text in, the system's.
+    const auto greek = tooltest::RunProgram("/usr/bin/env",
+        { "env", "PRAVANE_ACP=1253", std::string(TOOL_BIN_DIR) + "/wordtool", "--help" }, m_folder);
+    EXPECT_NE(greek.out.find("ANSI code page, now 1253 "), std::string::npos) << greek.out;
 }
 
 } // namespace
