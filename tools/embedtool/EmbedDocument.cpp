@@ -10,6 +10,7 @@
 #include <tools/PictureCanvas.h>
 
 #include <classlib/MemFile.h>
+#include <pravane/kernel/Corruption.h>
 
 #include <algorithm>
 #include <cmath>
@@ -116,9 +117,14 @@ std::string RenderObjectDocument(const std::string& path, const std::string& png
     DWORD size = 0;
     CLSID clsid {};
     void* doc = nullptr;
+    // An object whose compound file is damaged is named as such, in the reader's words, not as
+    // one the library does not restore.
+    kernel::FirstCorruption heard;
     if (riff.FindBlock(kDocumentType, &size) == BIO_RIFF && OpenCLSID(riff, clsid))
         OpenRIFF(riff, kHostName, doc, clsid, nullptr, nullptr, 0);
     BIO_CloseFile(file);
+    if (!doc && heard.What())
+        return path + ": " + heard.What();
     if (!doc)
         return path + ": no embedded object the library restores";
     RECT rc {};

@@ -3,6 +3,7 @@
 #include "QueryFiles.h"
 
 #include <chunkio32/BlockList.h>
+#include <jvcgi32/PassedOverBlocks.h>
 #include <pravane/kernel/Corruption.h>
 #include <tools/BlockFiles.h>
 #include <tools/MemberLists.h>
@@ -46,9 +47,12 @@ std::string LoadQueries(QueryDocument& document, const std::string& path, std::v
         const chunkio::Found definitions = chunkio::FindList(riff, "DBAS", &size);
         if (definitions == chunkio::Found::Block) {
             kernel::FirstCorruption heard;
+            jvcgi32::PassedOverBlocks passed;
             document.ddb.Open(riff);
             if (heard.What())
                 reading.Damage("the database list is damaged");
+            for (const std::string& note : passed.Notes())
+                reading.notes.push_back("the database list: " + note);
         } else if (definitions == chunkio::Found::Damaged) {
             reading.Damage("the database list is damaged");
         }
@@ -66,9 +70,13 @@ std::string LoadQueries(QueryDocument& document, const std::string& path, std::v
         size_t number = 0;
         tools::ReadMemberLists(riff, "QRYS", "QURY", "query", reading, [&](DRIFF& query) {
             kernel::FirstCorruption heard;
+            jvcgi32::PassedOverBlocks passed;
             const bool whole = document.AddAction().Open(query) != 0 && !heard.What();
+            ++number;
+            for (const std::string& note : passed.Notes())
+                reading.notes.push_back("query " + std::to_string(number) + ", " + note);
             // The query's reader passes over elements of kinds it does not know.
-            const std::string where = "the elements of query " + std::to_string(++number);
+            const std::string where = "the elements of query " + std::to_string(number);
             for (const auto& [list, element] : { std::pair { "elfr", "frel" }, std::pair { "elsl", "slel" },
                      std::pair { "elor", "orel" }, std::pair { "elwr", "wrel" } })
                 tools::NoteOtherMembers(query, list, element, where, reading);

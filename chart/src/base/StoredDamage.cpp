@@ -46,18 +46,13 @@ void StoredDamage::PassOver(std::string note)
     m_passedOver.push_back(std::move(note));
 }
 
-void PassOverUnknown(
-    DRIFF& riff, const std::string& where, const std::function<bool(DWORD id)>& known, StoredDamage& damage)
+void CheckLevel(DRIFF& riff, const chunkio::StoredLevel& level, const char* twice, StoredDamage& damage)
 {
-    chunkio::BlockList children(riff);
-    DWORD previous = 0;
-    for (bool first = true; children.Next(); first = false) {
-        const DWORD id = children.Id();
-        if (chunkio::IsPrintableId(id) && !known(id))
-            damage.PassOver(chunkio::PassedOverNote(
-                where, id, first ? std::string("at its start") : "after " + chunkio::BlockName(previous)));
-        previous = id;
-    }
+    chunkio::LevelFindings found = chunkio::CheckLevel(riff, level);
+    if (found.storedTwice)
+        damage.Note(twice);
+    for (std::string& note : found.notes)
+        damage.PassOver(std::move(note));
 }
 
 chunkio::Found FindData(DRIFF& riff, const char* name, DWORD* size)

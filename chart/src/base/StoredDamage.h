@@ -5,6 +5,7 @@
 
 #include <chunkio32/BlockList.h>
 #include <chunkio32/DRIFF.h>
+#include <chunkio32/LevelChecks.h>
 #include <pravane/kernel/Corruption.h>
 
 #include <functional>
@@ -37,11 +38,10 @@ private:
     std::vector<std::string> m_passedOver;
 };
 
-// Names as passed over in `where` each child of the block the DRIFF stands on whose id `known`
-// does not take (it enters and exits the block). Children whose ids are not block ids are
-// damage, which chunkio::ChildrenWhole tells.
-void PassOverUnknown(
-    DRIFF& riff, const std::string& where, const std::function<bool(DWORD id)>& known, StoredDamage& damage);
+// Checks the children of the block the DRIFF stands on against how `level` is stored: names as
+// passed over each of an id it does not know (and then each member stored always that is missing)
+// and notes the damage `twice` when a member stands twice.
+void CheckLevel(DRIFF& riff, const chunkio::StoredLevel& level, const char* twice, StoredDamage& damage);
 
 // chunkio::FindChild for a plain block: a list or RIFF found by the name is damage. Like FindBlock
 // it enters the current block: exit after.

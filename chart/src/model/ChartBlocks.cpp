@@ -109,6 +109,11 @@ constexpr char kColorsDamaged[] = "the series colours (LIST \"colr\") are damage
 constexpr char kPiesHidden[]
     = "the pie settings (LIST \"PCHT\") have a damaged list id: the pies' settings are lost";
 constexpr char kHiLoDamaged[] = "the high-low settings (\"hilo\") cannot be read: they are lost";
+constexpr char kSettingTwice[] = "a setting block of the chart is stored twice: the setting whose id it "
+                                 "held before its damage is lost";
+constexpr char kTableTwice[]
+    = "a block of the chart's table (LIST \"data\") is stored twice: values, labels or series settings "
+      "are lost";
 
 bool IsOneOf(DWORD id, std::initializer_list<const char*> names)
 {
@@ -116,27 +121,37 @@ bool IsOneOf(DWORD id, std::initializer_list<const char*> names)
         names.begin(), names.end(), [&](const char* name) { return id == BIO_GetBlockID(name); });
 }
 
+// The settings' blocks, background included, which every chart stores.
+const std::vector<const char*>& SettingNames()
+{
+    static const std::vector<const char*> names = [] {
+        std::vector<const char*> all { "type", "cols", "rows", "Posi", "Colr", "Name" };
+        for (const IntSetting& setting : kHeadSettings)
+            all.push_back(setting.name);
+        for (const IntSetting& setting : kTailSettings)
+            all.push_back(setting.name);
+        for (const jvchart::AxisPairMember& pair : jvchart::kAxisPairs) {
+            all.push_back(pair.flagName);
+            all.push_back(pair.valueName);
+        }
+        return all;
+    }();
+    return names;
+}
+
 // The plain blocks of the chart's level, which no damaged list hides behind.
 bool IsChartBlock(DWORD id)
 {
-    const auto named = [&](const IntSetting& setting) { return id == BIO_GetBlockID(setting.name); };
-    return IsOneOf(id, { "type", "cols", "rows", "Posi", "Colr", "Name", "hilo" })
-        || std::any_of(std::begin(kHeadSettings), std::end(kHeadSettings), named)
-        || std::any_of(std::begin(kTailSettings), std::end(kTailSettings), named)
-        || std::any_of(std::begin(jvchart::kAxisPairs), std::end(jvchart::kAxisPairs),
-            [&](const jvchart::AxisPairMember& pair) {
-                return id == BIO_GetBlockID(pair.flagName) || id == BIO_GetBlockID(pair.valueName);
-            });
+    const std::vector<const char*>& settings = SettingNames();
+    return id == BIO_GetBlockID("hilo")
+        || std::any_of(
+            settings.begin(), settings.end(), [&](const char* name) { return id == BIO_GetBlockID(name); });
 }
 
 bool IsTableBlock(DWORD id)
 {
     return IsOneOf(id, { "dser", "dmem", "labl", "legn" });
 }
-
-// Where blocks passed over stood, as the read names them.
-constexpr char kChartLevel[] = "the chart";
-constexpr char kTableList[] = "the chart's table (LIST \"data\")";
 
 bool IsChartMember(DWORD id)
 {
@@ -151,6 +166,28 @@ bool IsTableMember(DWORD id)
 bool IsColorItemBlock(DWORD id)
 {
     return IsOneOf(id, { "Posi", "Colr", "Name" });
+}
+
+// The chart's levels as its writer stores them; a settings-only chart has no table, a chart of
+// other types than pie or high-low no pies or high-low record.
+chunkio::StoredLevel ChartLevel()
+{
+    std::vector<const char*> once = SettingNames();
+    once.insert(once.end(), { "data", "PCHT", "hilo" });
+    return { "the chart", IsChartMember, once, SettingNames() };
+}
+
+chunkio::StoredLevel TableLevel()
+{
+    const std::vector<const char*> blocks { "dser", "dmem", "colr", "labl", "legn" };
+    return { "the chart's table (LIST \"data\")", IsTableMember, blocks, blocks };
+}
+
+chunkio::StoredLevel SeriesColorLevel(size_t series)
+{
+    const std::vector<const char*> blocks { "Posi", "Colr", "Name" };
+    return { "series " + std::to_string(series + 1) + "'s colour (LIST \"colr\")", IsColorItemBlock, blocks,
+        blocks };
 }
 
 // Reads the data block `name` of the current level, at most `limit` bytes; nothing when it is
@@ -220,9 +257,7 @@ void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::Sto
             if (items.Kind() != BIO_LIST || items.Id() != itemId || !chunkio::ChildrenWhole(riff))
                 damage.Note(kColorsDamaged);
             else if (next < colors.size()) {
-                jvchart::PassOverUnknown(riff,
-                    "series " + std::to_string(next + 1) + "'s colour (LIST \"colr\")", IsColorItemBlock,
-                    damage);
+                jvchart::CheckLevel(riff, SeriesColorLevel(next), kColorsDamaged, damage);
                 colors[next].Open(riff);
             }
         }
@@ -318,7 +353,7 @@ int DChart::Open(DRIFF& riff)
     jvchart::StoredDamage damage;
     if (!chunkio::ChildrenWhole(riff))
         damage.Note(kLevelDamaged);
-    jvchart::PassOverUnknown(riff, kChartLevel, IsChartMember, damage);
+    jvchart::CheckLevel(riff, ChartLevel(), kSettingTwice, damage);
     ChartData data = m_Data;
     int type = data.type;
     ReadInt(riff, "type", type, damage);
@@ -341,7 +376,7 @@ int DChart::Open(DRIFF& riff)
     if (hasTable && fits) {
         if (!chunkio::ChildrenWhole(riff))
             damage.Note(kTableDamaged);
-        jvchart::PassOverUnknown(riff, kTableList, IsTableMember, damage);
+        jvchart::CheckLevel(riff, TableLevel(), kTableTwice, damage);
         ReadTable(riff, data, damage);
     } else if (!hasTable) {
         // Stored with its settings only: an empty table.

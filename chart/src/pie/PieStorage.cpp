@@ -187,7 +187,8 @@ void ReadPie(DRIFF& riff, int number, PIESTRUCT& pie, jvchart::StoredDamage& dam
     if (!chunkio::ChildrenWhole(riff))
         damage.Note(kPiesDamaged);
     const std::string where = "pie " + std::to_string(number);
-    jvchart::PassOverUnknown(riff, where + " (LIST \"pie \")", IsPieMember, damage);
+    jvchart::CheckLevel(
+        riff, { where + " (LIST \"pie \")", IsPieMember, { "pstr", "SEC " } }, kPiesDamaged, damage);
     DWORD size = 0;
     const chunkio::Found record = jvchart::FindData(riff, "pstr", &size);
     if (record == chunkio::Found::Block) {
@@ -198,7 +199,8 @@ void ReadPie(DRIFF& riff, int number, PIESTRUCT& pie, jvchart::StoredDamage& dam
     riff.ExitFromBlock();
     const chunkio::Found sectors = chunkio::FindList(riff, "SEC ", &size);
     if (sectors == chunkio::Found::Block) {
-        jvchart::PassOverUnknown(riff, where + "'s sectors (LIST \"SEC \")", IsSectorBlock, damage);
+        jvchart::CheckLevel(
+            riff, { where + "'s sectors (LIST \"SEC \")", IsSectorBlock }, kPiesDamaged, damage);
         ReadSectors(riff, pie, damage);
     }
     riff.ExitFromBlock();
@@ -317,7 +319,8 @@ int PieChart::Open(DRIFF& riff)
     }
     if (jvchart::HidesList(riff, "pie ", IsPieListBlock))
         damage.Note(kPiesDamaged);
-    jvchart::PassOverUnknown(riff, "the pie settings (LIST \"PCHT\")", IsPieListMember, damage);
+    jvchart::CheckLevel(
+        riff, { "the pie settings (LIST \"PCHT\")", IsPieListMember, { "plst" } }, kPiesDamaged, damage);
     const chunkio::Found settings = jvchart::FindData(riff, "plst", &size);
     // The live lists are dropped before their handles are overwritten.
     PBeginPie();

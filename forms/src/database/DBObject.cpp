@@ -4,6 +4,7 @@
 #include <jvcgi32/DQuery.h>
 
 #include "DBNameIndex.h"
+#include "StoredMembers.h"
 #include "fields/SingleBlocks.h"
 
 #include <classlib/Archive.h>
@@ -140,6 +141,9 @@ int DBObject::Open(DRIFF& riff)
 
 int DBObject::Open(DRIFF& riff, const jvcgi32::DBNameIndex* names)
 {
+    jvcgi32::CheckMembers(riff, "a database node (LIST \"DBOb\")",
+        { "Parn", "Part", "Ownt", "Ownn", "Datt", "Datf", "Dstp", "Stru", "Locn", "Usrn", "Pswd", "Ppth" },
+        "a database node's block is stored twice");
     CString parentName;
     int parentLevel = 0;
     CString parentPath;

@@ -3,6 +3,7 @@
 #include <jvcgi32/DQuery.h>
 #include <jvcgi32/DR_Entity.h>
 
+#include "StoredMembers.h"
 #include "fields/SingleBlocks.h"
 
 #include <chunkio32/BlockList.h>
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -126,8 +129,11 @@ void WriteElement(BlockWriter& writer, const DQueryCondition& condition)
         writer.U32("cid2", static_cast<uint32_t>(condition.m_nControlID2));
 }
 
-void ReadElement(DRIFF& riff, DQueryTable& table)
+constexpr char kElementTwice[] = "a query element's block is stored twice";
+
+void ReadElement(DRIFF& riff, const std::string& where, DQueryTable& table)
 {
+    jvcgi32::CheckMembers(riff, where, { "tname", "dname", "fcnt" }, kElementTwice);
     jvcgi32::ReadSingleText(riff, "tname", table.m_strTable);
     DWORD size = 0;
     const bool hasDatabase = riff.FindBlock("dname", &size) == BIO_DATA;
@@ -138,23 +144,30 @@ void ReadElement(DRIFF& riff, DQueryTable& table)
     jvcgi32::ReadSingleInt(riff, "fcnt", table.m_nUseCount);
 }
 
-void ReadElement(DRIFF& riff, DQueryColumn& column)
+// A column's and a condition's control ids are stored only for operands bound to a control: they
+// are checked once the element says whether it is.
+void ReadElement(DRIFF& riff, const std::string& where, DQueryColumn& column)
 {
     ReadBase(riff, column);
     jvcgi32::ReadSingleInt(riff, "bmpd", column.m_bValueSet);
     jvcgi32::ReadSingleText(riff, "vchr", column.m_strValue);
     jvcgi32::ReadSingleInt(riff, "nflg", column.m_nValueKind);
     ReadControlID(riff, "cid1", column.m_nControlID);
+    std::vector<const char*> blocks { "fd00", "tn00", "db00", "vchr", "nflg", "bmpd" };
+    if (column.m_nValueKind == DQ_OPERAND_CONTROL)
+        blocks.push_back("cid1");
+    jvcgi32::CheckMembers(riff, where, blocks, kElementTwice);
 }
 
-void ReadElement(DRIFF& riff, DQueryOrder& order)
+void ReadElement(DRIFF& riff, const std::string& where, DQueryOrder& order)
 {
+    jvcgi32::CheckMembers(riff, where, { "fd00", "tn00", "db00", "orcn", "nflg" }, kElementTwice);
     ReadBase(riff, order);
     jvcgi32::ReadSingleInt(riff, "orcn", order.m_nNumber);
     jvcgi32::ReadSingleInt(riff, "nflg", order.m_bDescending);
 }
 
-void ReadElement(DRIFF& riff, DQueryCondition& condition)
+void ReadElement(DRIFF& riff, const std::string& where, DQueryCondition& condition)
 {
     jvcgi32::ReadSingleInt(riff, "ityp", condition.m_nItemKind);
     if (condition.m_nItemKind != DQ_ITEM_LOGIC)
@@ -176,6 +189,14 @@ void ReadElement(DRIFF& riff, DQueryCondition& condition)
     if (byField && condition.IsBetween())
         condition.m_pOperandField2 = FindField(condition.m_strOperand2);
     ReadControlID(riff, "cid2", condition.m_nControlID2);
+    std::vector<const char*> blocks { "fd00", "tn00", "db00", "ityp", "cond", "cstr", "flag", "nlog", "dtyp",
+        "rang", "var0", "var1", "var2" };
+    const bool byControl = condition.IsCondition() && condition.m_nOperandKind == DQ_OPERAND_CONTROL;
+    if (byControl)
+        blocks.push_back("cid1");
+    if (byControl && condition.IsBetween())
+        blocks.push_back("cid2");
+    jvcgi32::CheckMembers(riff, where, blocks, kElementTwice);
 }
 
 template <class Element>
@@ -196,15 +217,17 @@ bool WriteList(BlockWriter& writer, const char* listName, const char* elementNam
     return riff.CloseBlock() == 0;
 }
 
+// The query's own blocks, every one stored by every writer.
+const std::vector<const char*> kQueryBlocks = { "dnam", "qnam", "sqnm", "slcn", "frcn", "orcn", "wrcn",
+    "brdr", "enum", "fcap", "styl", "algn", "imex", "fbhd", "quot", "elfr", "elsl", "elor", "elwr" };
+
 // Whether the query's blocks hold one of a name the query does not write: where one of its lists
 // is missing, such a block stands in its place (its type damaged).
 bool HoldsUnknownBlock(DRIFF& riff)
 {
-    static const char* const kQueryBlocks[] = { "dnam", "qnam", "sqnm", "slcn", "frcn", "orcn", "wrcn",
-        "brdr", "enum", "fcap", "styl", "algn", "imex", "fbhd", "quot", "elfr", "elsl", "elor", "elwr" };
     chunkio::BlockList children(riff);
     while (children.Next())
-        if (std::none_of(std::begin(kQueryBlocks), std::end(kQueryBlocks),
+        if (std::none_of(kQueryBlocks.begin(), kQueryBlocks.end(),
                 [&](const char* name) { return riff.GetBlockID(name) == children.Id(); }))
             return true;
     return false;
@@ -228,7 +251,7 @@ void ReadList(DRIFF& riff, const char* listName, const char* elementName, DQuery
     }
     const DWORD elementID = riff.GetBlockID(elementName);
     chunkio::BlockList elements(riff);
-    while (elements.Next()) {
+    for (size_t number = 1; elements.Next();) {
         if (elements.Kind() == BIO_DATA && chunkio::HoldsListType(riff, elementName)) {
             kernel::ReportCorrupt("a query element's list header is damaged", __FILE__, __LINE__);
             continue;
@@ -239,7 +262,10 @@ void ReadList(DRIFF& riff, const char* listName, const char* elementName, DQuery
             kernel::ReportCorrupt("a query element's blocks do not fill it", __FILE__, __LINE__);
         auto* element = new Element;
         list.AddTail(element);
-        ReadElement(riff, *element);
+        ReadElement(riff,
+            "element " + std::to_string(number++) + " of LIST \"" + listName + "\" (LIST \"" + elementName
+                + "\")",
+            *element);
         pointAtTable(*element);
     }
     riff.ExitFromBlock();
@@ -362,6 +388,7 @@ int DQuery::Open(DRIFF& riff)
     // the query's blocks must fill it. The answer stays 1; damage goes to the corruption report.
     if (!chunkio::ChildrenWhole(riff))
         kernel::ReportCorrupt("a query's blocks do not fill it", __FILE__, __LINE__);
+    jvcgi32::CheckMembers(riff, "the query", kQueryBlocks, "a query's block is stored twice");
     jvcgi32::ReadSingleText(riff, "dnam", m_strDatabase);
     m_pDatabase = FindDBObject(m_strDatabase, DB_LEVEL_DATABASE);
     if (m_pDatabase && !m_pDatabase->m_Queries.Find(this))

@@ -111,6 +111,11 @@ TEST_F(HostileCompoundFile, FailsAsCorruptAndChangesNothing)
         { "chain ends early", [](Bytes& f) { SetU32(f, FatEntryAt(f, StartOf(f, u"B") + 5), 0xFFFFFFFE); } },
         { "size past the chain", [](Bytes& f) { SetU32(f, EntryAt(f, u"B") + 120, 1'000'000); } },
         { "size past the mini stream", [](Bytes& f) { SetU32(f, EntryAt(f, u"A") + 120, 3000); } },
+        // A size may end anywhere in its chain's last sector, but no earlier.
+        { "small size 0 with its chain", [](Bytes& f) { SetU32(f, EntryAt(f, u"A") + 120, 0); } },
+        { "large size 0 with its chain", [](Bytes& f) { SetU32(f, EntryAt(f, u"B") + 120, 0); } },
+        { "small size a mini sector short", [](Bytes& f) { SetU32(f, EntryAt(f, u"A") + 120, 64); } },
+        { "large size a sector short", [](Bytes& f) { SetU32(f, EntryAt(f, u"B") + 120, kBigSize - 512); } },
         { "streams sharing sectors",
             [](Bytes& f) {
                 SetU32(f, EntryAt(f, u"A") + 120, 4096), SetU32(f, EntryAt(f, u"A") + 116, StartOf(f, u"B"));
@@ -163,6 +168,33 @@ TEST_F(HostileCompoundFile, OddButSoundFilesOpen)
     ole::ComPtr<IStorage> root = OpenFile(file);
     ASSERT_TRUE(root);
     EXPECT_EQ(ReadStream(root.Get(), u"A"), Pattern(100));
+}
+
+TEST_F(HostileCompoundFile, EmptyStreamsOpenWhereverTheirStartPoints)
+{
+    // A size within its chain's last sector is whole.
+    Bytes file = SoundFile();
+    SetU32(file, EntryAt(file, u"A") + 120, 65);
+    ole::ComPtr<IStorage> root = OpenFile(file);
+    ASSERT_TRUE(root);
+    const Bytes whole = Pattern(100);
+    EXPECT_EQ(ReadStream(root.Get(), u"A"), Bytes(whole.begin(), whole.begin() + 65));
+
+    // Writers mark an empty stream's start as a chain's end, as free, or as sector 0 held by
+    // another stream.
+    const Bytes withEmpty = MakeFile([](IStorage* root) {
+        WriteStream(root, u"A", Pattern(100));
+        WriteStream(root, u"E", Bytes());
+    });
+    for (const uint32_t start : { 0xFFFFFFFEu, 0xFFFFFFFFu, StartOf(withEmpty, u"A") }) {
+        SCOPED_TRACE(start);
+        file = withEmpty;
+        SetU32(file, EntryAt(file, u"E") + 116, start);
+        root = OpenFile(file);
+        ASSERT_TRUE(root);
+        EXPECT_EQ(ReadStream(root.Get(), u"E"), Bytes());
+        EXPECT_EQ(ReadStream(root.Get(), u"A"), Pattern(100));
+    }
 }
 
 } // namespace

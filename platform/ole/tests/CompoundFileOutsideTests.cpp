@@ -128,13 +128,15 @@ TEST_F(CompoundFileOutside, FilesGsfMadeReadThroughOurs)
     WriteText("in/a.txt", "hello");
     WriteFileBytes(Posix("in/big.bin"), Pattern(5000));
     WriteText("in/sub/n.txt", "nested");
+    WriteText("in/empty", "");
     ASSERT_EQ(testkit::CommandOutput(
-                  "cd in && gsf createole ../theirs.cfb a.txt big.bin sub 2>/dev/null && echo done"),
+                  "cd in && gsf createole ../theirs.cfb a.txt big.bin sub empty 2>/dev/null && echo done"),
         "done\n");
     ole::ComPtr<IStorage> root = OpenFile(testkit::ReadWhole<Bytes>(Posix("theirs.cfb")));
     ASSERT_TRUE(root);
     EXPECT_EQ(ReadStream(root.Get(), u"a.txt"), Bytes({ 'h', 'e', 'l', 'l', 'o' }));
     EXPECT_EQ(ReadStream(root.Get(), u"big.bin"), Pattern(5000));
+    EXPECT_EQ(ReadStream(root.Get(), u"empty"), Bytes());
     ole::ComPtr<IStorage> sub;
     ASSERT_EQ(root->OpenStorage(u"sub", nullptr, kReadMode, nullptr, 0, &sub), S_OK);
     EXPECT_EQ(ReadStream(sub.Get(), u"n.txt"), Bytes({ 'n', 'e', 's', 't', 'e', 'd' }));

@@ -1,6 +1,7 @@
 // Damaged chart documents: every block's size moved and every list's id damaged is either named
 // as damage or reads as the undamaged document does; charttool names it and draws nothing.
 #include "ChartDocument.h"
+#include "BlockSweep.h"
 #include "ChartDump.h"
 #include "RunTool.h"
 
@@ -95,6 +96,7 @@ std::vector<std::pair<std::string, std::string>> Damaged(const std::string& byte
 struct Dumped {
     std::string problem;
     std::string damage;
+    std::vector<std::string> passedOver;
     std::string out;
 };
 
@@ -102,7 +104,7 @@ Dumped Dump(const std::filesystem::path& path)
 {
     Dumped dumped;
     DChart chart;
-    dumped.problem = charttool::ReadChartDocument(path.string(), chart, &dumped.damage);
+    dumped.problem = charttool::ReadChartDocument(path.string(), chart, &dumped.damage, &dumped.passedOver);
     if (!dumped.problem.empty())
         return dumped;
     tools::CommandLine cli("charttool", "usage: charttool");
@@ -156,6 +158,34 @@ TEST_F(DamagedChartTest, EveryDamagedBlockIsNamedOrReadsAsBefore)
     }
 }
 
+// One damaged byte in any block's id gives an id no block has, a neighbour's id or no id: each
+// is named (a setting stored twice as damage, an unknown id with the setting it hid as notes) or
+// reads as the undamaged document does.
+TEST_F(DamagedChartTest, EveryDamagedIdIsNamedOrReadsAsBefore)
+{
+    DChart pie(CT_PIE);
+    DChart hilo(CT_HILO);
+    const std::filesystem::path path = m_folder / "chart.riff";
+    for (const std::string& bytes : { WrittenChart(path, pie), WrittenChart(path, hilo) }) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const Dumped whole = Dump(path);
+        ASSERT_EQ(whole.problem + whole.damage, "");
+        ASSERT_TRUE(whole.passedOver.empty());
+        size_t named = 0;
+        const std::vector<tooltest::DamagedCopy> copies = tooltest::FlippedIds(bytes);
+        for (const tooltest::DamagedCopy& copy : copies) {
+            SCOPED_TRACE(copy.what);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << copy.bytes;
+            const Dumped read = Dump(path);
+            if (!read.problem.empty() || !read.damage.empty() || !read.passedOver.empty())
+                ++named;
+            else
+                EXPECT_EQ(read.out, whole.out);
+        }
+        EXPECT_EQ(named, copies.size());
+    }
+}
+
 // The tool names the damage: dump shows what it could read (status 3), render and dialog draw
 // nothing (status 1); a document cut short is damaged, not "not a block document".
 TEST_F(DamagedChartTest, CharttoolNamesTheDamageAndDrawsNothing)
@@ -176,6 +206,8 @@ TEST_F(DamagedChartTest, CharttoolNamesTheDamageAndDrawsNothing)
         { "the table's values grown by 37", bytes.find("dmem") + 4, 37,
             "the chart's table (LIST \"data\") is damaged" },
         { "the colours' id", bytes.find("colr") - 5, 1, "the series colours (LIST \"colr\") are damaged" },
+        { "\"shfx\" become \"shfy\"", bytes.find("shfx") + 3, 1,
+            "a setting block of the chart is stored twice" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.damage);
@@ -274,6 +306,19 @@ TEST_F(DamagedChartTest, UnknownBlocksAreNamedAndPassedOver)
         EXPECT_EQ(render.err, said);
         std::filesystem::remove(m_folder / "out.png");
     }
+
+    // A setting whose id became one the chart does not know is named with it, its value kept.
+    std::string hidden = bar;
+    hidden[bar.find("vy1f") + 3] = 'F';
+    std::ofstream(m_folder / "hidden.riff", std::ios::binary) << hidden;
+    const auto named = RunTool("charttool", { "dump", "hidden.riff" }, m_folder);
+    EXPECT_EQ(named.status, 3);
+    EXPECT_EQ(named.err,
+        "charttool: hidden.riff: the chart: the block \"vy1F\" after \"serf\", which it does not know, was "
+        "passed over\n"
+        "charttool: hidden.riff: the chart: the block \"vy1f\", which is always stored, is missing: its "
+        "value "
+        "was kept as it was\n");
 
     // The table's "LIST" id damaged leaves a plain block of an unknown id: damage, named alone.
     std::string damaged = bar;

@@ -1,7 +1,8 @@
 // Damaged copies of a block document for the tools' damage sweeps: every block's size moved by a
 // few bytes, and every list's "LIST" id and its type flipped. A move that keeps the padded size,
 // or that ends the block exactly on a later block's edge, gives a file no reader can tell from a
-// whole one, and is left out.
+// whole one, and is left out. And every byte of every block's id and list's type changed as one
+// damaged byte changes it.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,38 @@ inline std::vector<DamagedCopy> DamagedCopies(const std::string& bytes)
             damaged = bytes;
             damaged[block.header + 11] ^= 0x20;
             copies.push_back({ "type of " + label + " flipped", damaged });
+        }
+    }
+    return copies;
+}
+
+// Each byte of each plain block's id and each list's type set to 0xFF and to 0, one up, and with
+// its case changed (a letter's): ids become unknown ones, neighbours' ids and no ids at all. Only
+// the blocks whose headers stand from `from` to before `to`, when they are given.
+inline std::vector<DamagedCopy> FlippedIds(
+    const std::string& bytes, size_t from = 0, size_t to = std::string::npos)
+{
+    std::vector<sweep::Block> blocks;
+    sweep::Walk(bytes, 0, bytes.size(), blocks);
+    std::vector<DamagedCopy> copies;
+    for (const sweep::Block& block : blocks) {
+        if (bytes.compare(block.header, 4, "RIFF") == 0 || block.header < from || block.header >= to)
+            continue;
+        const size_t id = block.list ? block.header + 8 : block.header;
+        for (size_t at = id; at < id + 4; ++at) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            std::vector<unsigned char> changes { 0xFF, 0x00, static_cast<unsigned char>(byte + 1) };
+            if ((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z')
+                changes.push_back(byte ^ 0x20);
+            for (const unsigned char change : changes) {
+                if (change == byte)
+                    continue;
+                std::string damaged = bytes;
+                damaged[at] = static_cast<char>(change);
+                copies.push_back({ block.name + " at " + std::to_string(block.header) + ": byte "
+                        + std::to_string(at - id) + " set to " + std::to_string(change),
+                    damaged });
+            }
         }
     }
     return copies;

@@ -446,6 +446,39 @@ TEST_F(EmbedToolTest, ExtractRefusesAnObjectCutShortAsListDoes)
     }
 }
 
+// A document whose object holds a stream stored with the size 0 while its chain still holds its
+// bytes: every command that reads the object names it as damaged, and extract writes nothing.
+TEST_F(EmbedToolTest, AStreamSizeLostFromItsChainIsDamage)
+{
+    ASSERT_EQ(Run({ "new", "--note", "text", "note.doc" }).status, 0);
+    Bytes doc = testkit::ReadWhole<Bytes>(m_folder / "note.doc");
+    const Bytes signature = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
+    const size_t file = static_cast<size_t>(
+        std::search(doc.begin(), doc.end(), signature.begin(), signature.end()) - doc.begin());
+    ASSERT_LT(file, doc.size());
+    // The directory's first sector: the first stream entry holding bytes loses its size.
+    const size_t directory = file + 512 + 512 * size_t { kernel::LoadLE<uint32_t>(doc.data() + file + 48) };
+    size_t sizeAt = 0;
+    for (size_t entry = directory; entry < directory + 512 && sizeAt == 0; entry += 128)
+        if (doc[entry + 66] == 2 && kernel::LoadLE<uint32_t>(doc.data() + entry + 120) > 0)
+            sizeAt = entry + 120;
+    ASSERT_NE(sizeAt, 0u);
+    testkit::PatchLE<uint32_t>(doc, sizeAt, 0);
+    WriteFile("lost.doc", doc);
+
+    const std::string says = "embedtool: lost.doc: compound file stream of size 0 holds a chain of bytes\n";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
+             { "list", "lost.doc" }, { "cat", "lost.doc", "Pravane_01/CONTENTS" },
+             { "extract", "lost.doc", "out.cfb" }, { "render", "lost.doc", "out.png" } }) {
+        SCOPED_TRACE(args[0]);
+        const ToolRun run = Run(args);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, says);
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
+}
+
 // A note's text is typed in the locale and held in the code page; what it cannot hold is refused.
 TEST_F(EmbedToolTest, NoteTextCrossesTheLocaleAndTheCodePage)
 {

@@ -233,6 +233,68 @@ TEST_F(QuerytoolSample, EveryDamagedBlockIsNamedOrReadsAsTheWholeDocument)
     }
 }
 
+// One damaged byte in the id of any block of a database node or a query gives an id no block has,
+// a neighbour's or no id at all: each is damage, or a block passed over named with the members it
+// hid (status 3), or reads as the whole document does. A flag whose id was damaged is not read as
+// its default unnamed.
+TEST_F(QuerytoolSample, EveryDamagedIdIsNamedOrReadsAsTheWholeDocument)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    const QueryReading whole = ReadAsTheToolDoes(m_folder, bytes);
+    ASSERT_EQ(whole.damage, "");
+    // The nodes of the database, its table and its first field, and the first query, FindItems,
+    // which holds elements of every kind: the other nodes and queries are stored alike.
+    const size_t nodes = bytes.find("DBAS") - 8;
+    size_t fourthNode = nodes;
+    for (int node = 0; node < 4; ++node)
+        fourthNode = bytes.find("DBOb", fourthNode + 1);
+    const size_t query = bytes.find("QURY") - 8;
+    uint32_t querySize = 0;
+    std::memcpy(&querySize, bytes.data() + query + 4, 4);
+    std::vector<tooltest::DamagedCopy> copies = tooltest::FlippedIds(bytes, nodes, fourthNode - 8);
+    for (tooltest::DamagedCopy& copy : tooltest::FlippedIds(bytes, query, query + 8 + querySize))
+        copies.push_back(std::move(copy));
+    size_t named = 0;
+    for (const tooltest::DamagedCopy& copy : copies) {
+        const QueryReading read = ReadAsTheToolDoes(m_folder, copy.bytes);
+        if (!read.damage.empty() || !read.notes.empty())
+            ++named;
+        else
+            EXPECT_EQ(read.output, whole.output) << copy.what;
+    }
+    EXPECT_GT(named, 1500u);
+
+    // FindItems orders by its descending flag: with its id damaged, the order is named as read
+    // without it, and the script says so by its status.
+    std::string damaged = bytes;
+    const size_t flag = bytes.find("nflg", bytes.find("orel"));
+    damaged[flag + 3] = 'h';
+    std::ofstream(m_folder / "damaged.qdoc", std::ios::binary) << damaged;
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "damaged.qdoc" },
+             std::vector<std::string> { "generate", "damaged.qdoc", "FindItems", "find.pl" } }) {
+        const auto run = RunTool("querytool", args, m_folder);
+        EXPECT_EQ(run.status, 3) << args[0];
+        EXPECT_NE(run.err.find("(LIST \"orel\"): the block \"nflh\" after \"orcn\", which it does not "
+                               "know, was passed over\n"),
+            std::string::npos)
+            << run.err;
+        EXPECT_NE(run.err.find("(LIST \"orel\"): the block \"nflg\", which is always stored, is missing: its "
+                               "value was kept as it was\n"),
+            std::string::npos)
+            << run.err;
+    }
+
+    // A member whose id became its neighbour's is stored twice: damage, and nothing is written.
+    damaged = bytes;
+    damaged[bytes.find("var1") + 3] = '2';
+    std::ofstream(m_folder / "twice.qdoc", std::ios::binary) << damaged;
+    const auto run = RunTool("querytool", { "generate", "twice.qdoc", "FindItems", "twice.pl" }, m_folder);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(" is damaged"), std::string::npos) << run.err;
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "twice.pl"));
+}
+
 // A query's name is held in the code page, and typed and shown in the locale.
 TEST_F(QuerytoolSample, AnAccentedQueryIsNamedAndShownInTheLocale)
 {

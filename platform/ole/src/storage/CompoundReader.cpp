@@ -50,10 +50,15 @@ private:
     // The first `size` bytes of the sectors of `chain`, which must hold them.
     bool GatherBytes(const std::vector<uint32_t>& chain, uint64_t size, std::vector<uint8_t>& out);
     bool ReadMiniStream(const Header& header, uint32_t start, uint64_t size);
+    // A stream's bytes from its chain, which must end in the sector that holds its last byte.
     bool ReadStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out);
     // A large stream of a file on disk, left there: its chain as runs of the file.
     bool ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out);
     bool ReadMiniStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out);
+    // Whether an empty stream's start names sectors in use that no other stream holds: its size
+    // was lost, not its bytes. Writers mark an empty stream's start as the end of a chain, and some
+    // as sector 0, which then belongs to another stream or to none.
+    bool StartHoldsLostBytes(uint32_t start) const;
     bool ReadDirectory(CompoundEntry& root);
 
     // Up to `count` bytes from `at` (fewer at the end of the file, none when a file on disk
@@ -230,10 +235,22 @@ bool CompoundFileReader::GatherBytes(
     return true;
 }
 
+// The last sector of a chain may be partly used; a size that leaves a whole sector unused is not
+// the size its writer stored.
+bool ChainFitsSize(uint64_t sectors, uint64_t size, uint64_t sectorSize)
+{
+    if (size > sectors * sectorSize)
+        return kernel::Corrupt("compound file stream longer than its chain");
+    if (sectors * sectorSize - size >= sectorSize)
+        return kernel::Corrupt("compound file stream shorter than its chain");
+    return true;
+}
+
 bool CompoundFileReader::ReadStreamData(uint32_t start, uint64_t size, std::vector<uint8_t>& out)
 {
     std::vector<uint32_t> chain;
-    return FollowChain(start, chain) && GatherBytes(chain, size, out);
+    return FollowChain(start, chain) && ChainFitsSize(chain.size(), size, kSectorSize)
+        && GatherBytes(chain, size, out);
 }
 
 bool CompoundFileReader::ReadStoredStream(uint32_t start, uint64_t size, std::optional<StoredBytes>& out)
@@ -241,8 +258,10 @@ bool CompoundFileReader::ReadStoredStream(uint32_t start, uint64_t size, std::op
     // Consecutive sectors make one run; the chain's sectors past the size are claimed too.
     StoredBytes stored { m_backing, {}, size };
     uint64_t placed = 0;
+    uint64_t sectors = 0;
     bool pastFile = false;
     const bool walked = WalkChain(start, [&](uint32_t sector) {
+        ++sectors;
         if (placed == size)
             return;
         const uint64_t count = std::min<uint64_t>(kSectorSize, size - placed);
@@ -254,10 +273,8 @@ bool CompoundFileReader::ReadStoredStream(uint32_t start, uint64_t size, std::op
             stored.runs.push_back({ placed, at, count });
         placed += count;
     });
-    if (!walked)
+    if (!walked || !ChainFitsSize(sectors, size, kSectorSize))
         return false;
-    if (placed < size)
-        return kernel::Corrupt("compound file stream longer than its chain");
     if (pastFile)
         return kernel::Corrupt("compound file stream runs past the end of the file");
     out = std::move(stored);
@@ -268,9 +285,10 @@ bool CompoundFileReader::ReadMiniStream(const Header& header, uint32_t start, ui
 {
     if (size == 0)
         return true;
-    if (!ReadStreamData(start, size, m_miniStream))
-        return false;
     std::vector<uint32_t> chain;
+    if (!FollowChain(start, chain) || !GatherBytes(chain, size, m_miniStream))
+        return false;
+    chain.clear();
     std::vector<uint8_t> table;
     if (!FollowChain(header.firstMiniFatSector, chain)
         || !GatherBytes(chain, chain.size() * kSectorSize, table))
@@ -289,7 +307,8 @@ bool CompoundFileReader::ReadMiniStreamData(uint32_t start, uint64_t size, std::
         return kernel::Corrupt("compound file small stream longer than the mini stream");
     out.resize(size);
     size_t at = 0;
-    for (uint32_t sector = start; at < out.size(); sector = m_miniFat[sector]) {
+    uint32_t sector = start;
+    for (; at < out.size(); sector = m_miniFat[sector]) {
         const uint64_t offset = uint64_t { sector } * kMiniSectorSize;
         if (sector >= m_miniFat.size() || offset >= m_miniStream.size())
             return kernel::Corrupt("compound file mini chain leaves the mini stream");
@@ -303,7 +322,19 @@ bool CompoundFileReader::ReadMiniStreamData(uint32_t start, uint64_t size, std::
         if (count < kMiniSectorSize && at < out.size())
             return kernel::Corrupt("compound file small stream runs past the mini stream");
     }
+    if (sector != kEndOfChain)
+        return kernel::Corrupt("compound file stream shorter than its chain");
     return true;
+}
+
+bool CompoundFileReader::StartHoldsLostBytes(uint32_t start) const
+{
+    const auto inUse = [](uint32_t next) { return next <= kMaxRegularSector || next == kEndOfChain; };
+    const bool inMiniStream = start < m_miniFat.size() && start < m_miniClaimed.size()
+        && uint64_t { start } * kMiniSectorSize < m_miniStream.size();
+    if (inMiniStream && inUse(m_miniFat[start]) && !m_miniClaimed[start])
+        return true;
+    return start < m_sectorCount && start < m_fat.size() && inUse(m_fat[start]) && !m_claimed[start];
 }
 
 // One directory entry's fields.
@@ -367,6 +398,7 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
     };
     std::vector<bool> visited(entryCount, false);
     visited[0] = true;
+    std::vector<uint32_t> emptyStarts; // checked when every stream has claimed its sectors
     std::vector<Pending> pending { { rootFields.child, &root, 1 } };
     while (!pending.empty()) {
         const Pending at = pending.back();
@@ -399,6 +431,8 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
                             : ReadStreamData(fields.startSector, fields.size, element->data);
             if (!read)
                 return false;
+        } else if (element->type == EntryType::Stream) {
+            emptyStarts.push_back(fields.startSector);
         }
         if (!at.parent->children.emplace(fields.name, element).second)
             return kernel::Corrupt("compound file storage holds a name twice");
@@ -410,6 +444,9 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
             pending.push_back({ fields.child, element.get(), at.depth + 1 });
         }
     }
+    if (std::any_of(emptyStarts.begin(), emptyStarts.end(),
+            [&](uint32_t start) { return StartHoldsLostBytes(start); }))
+        return kernel::Corrupt("compound file stream of size 0 holds a chain of bytes");
     return true;
 }
 
