@@ -12,6 +12,9 @@
 #include <pravane/gdi/MetafileRecords.h>
 #include <pravane/kernel/ExportBoundary.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // The characters of bytes as the DC's font draws them; none for a symbol face, whose bytes are no
@@ -24,13 +27,29 @@ std::u16string CharactersInFont(HDC hdc, std::string_view bytes)
     return gdi::DecodeText(bytes, ctx->Font().Encoding()).chars;
 }
 
-// Text records are read, the others played on a scratch DC for the fonts they create and select.
+// Whether a record is one the fonts of the text records that follow depend on: the objects a
+// Windows metafile makes take its table's slots in turn, so all of its objects count there, where
+// an enhanced metafile names each object's slot.
+template <size_t N>
+bool Counts(uint32_t type, const uint32_t (&kinds)[N])
+{
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
+constexpr uint32_t kEnhancedFontRecords[]
+    = { EMR_EXTCREATEFONTINDIRECTW, EMR_SELECTOBJECT, EMR_DELETEOBJECT, EMR_SAVEDC, EMR_RESTOREDC };
+constexpr uint32_t kWindowsObjectRecords[] = { META_CREATEPALETTE, META_CREATEPATTERNBRUSH,
+    META_DIBCREATEPATTERNBRUSH, META_CREATEPENINDIRECT, META_CREATEFONTINDIRECT, META_CREATEBRUSHINDIRECT,
+    META_CREATEREGION, META_SELECTOBJECT, META_DELETEOBJECT, META_SAVEDC, META_RESTOREDC };
+
+// Text records are read; those their fonts depend on are played on a scratch DC, the drawing
+// left out.
 int CALLBACK ReadEnhancedRecord(
     HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, int objects, LPARAM param)
 {
     const uint32_t type = record->iType;
     if (type != EMR_EXTTEXTOUTA && type != EMR_EXTTEXTOUTW) {
-        PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(objects));
+        if (Counts(type, kEnhancedFontRecords))
+            PlayEnhMetaFileRecord(hdc, table, record, static_cast<UINT>(objects));
         return 1;
     }
     gdi::EmfFields f(std::span(reinterpret_cast<const uint8_t*>(record), record->nSize));
@@ -46,7 +65,7 @@ int CALLBACK ReadWindowsRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, 
     const std::span bytes(reinterpret_cast<const uint8_t*>(record), static_cast<size_t>(record->rdSize) * 2);
     if (const std::optional<std::string_view> text = gdi::WmfRecordText(bytes))
         *reinterpret_cast<std::u16string*>(param) += CharactersInFont(hdc, *text);
-    else
+    else if (Counts(record->rdFunction, kWindowsObjectRecords))
         PlayMetaFileRecord(hdc, table, record, static_cast<UINT>(objects));
     return 1;
 }
