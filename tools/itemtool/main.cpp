@@ -18,6 +18,8 @@
 
 #include <dib/Dib.h>
 
+#include <pravane/gdi/RightToLeftText.h>
+
 #include <win32/GdiMetafiles.h>
 
 #include <charconv>
@@ -44,7 +46,8 @@ constexpr const char* kUsage
       "  transparent colour it keeps as its mask): the frames, pages and transparency it does\n"
       "  not keep are named on standard error, status 3 (thumb too). A vector item holds a Windows\n"
       "  metafile: what that form cannot carry of an enhanced one (text no character set holds,\n"
-      "  written as '?'; a clip kept only at one size) is named the same way.\n"
+      "  written as '?'; a clip kept only at one size) is named the same way, and so is\n"
+      "  right-to-left text (Hebrew, Arabic), drawn left to right in the order stored (draw too).\n"
       "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
       "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
@@ -80,6 +83,13 @@ std::optional<int> TypeNumber(const std::string& text)
     return type;
 }
 
+// The right-to-left letters of a vector item's text, which its metafile draws as stored.
+std::u16string RightToLeftText(DLibItem& item)
+{
+    auto* metafile = dynamic_cast<DLibMetafile*>(&item);
+    return metafile ? gdi::RightToLeftCharacters(metafile->GetMetaFileA().m_hMF) : std::u16string();
+}
+
 int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, int type)
 {
     if (operands.size() != 2)
@@ -100,6 +110,7 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (row.nTypeID == LIBTYPE_METAFILE)
         status = tools::SayWindowsFormLosses(
             cli, operands[1], tools::WindowsFormLossesOfFile(operands[0]), status);
+    status = tools::SayTextDrawnAsStored(cli, operands[1], RightToLeftText(*item), status);
     return leftOut.Said(cli, status);
 }
 
@@ -178,7 +189,9 @@ int Draw(tools::CommandLine& cli, int argc, char** argv)
         file->item->DrawSelfPreview(dc, CRect(0, 0, drawn.cx, drawn.cy), -1);
     if (problem = canvas.WritePng(operands[1], "itemtool"); !problem.empty())
         return cli.Fail(problem);
-    return cli.Finish(0);
+    const int status = cli.Finish(0);
+    return thumbnail ? status
+                     : tools::SayTextDrawnAsStored(cli, operands[1], RightToLeftText(*file->item), status);
 }
 
 int Export(tools::CommandLine& cli, const std::string& path, const std::string& out)

@@ -17,6 +17,7 @@
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileRecords.h>
 #include <pravane/gdi/Rects.h>
+#include <pravane/gdi/RightToLeftText.h>
 #include <pravane/kernel/ByteReader.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
@@ -41,8 +42,7 @@ constexpr char kUsage[]
       "       | warp IN --envelope NAME OUT.png|OUT.wmf [--gray] [--width N] | import IN OUT.wmf\n"
       "info: prints the metafile's header, its records counted by type and its bounds.\n"
       "render: draws the picture into a PNG N pixels wide (800 unless given), as high as its\n"
-      "aspect asks. Right-to-left text (Hebrew, Arabic) of an enhanced metafile is drawn left to\n"
-      "right, in the order stored, with Arabic letters unjoined: its characters are named, status 3.\n"
+      "aspect asks.\n"
       "convert: writes the metafile in the form OUT's extension names: .wmf a Windows metafile\n"
       "with a placeable header (none with --plain), .emf an enhanced metafile. IN is a Windows\n"
       "metafile (with or without the placeable header) or an enhanced one.\n"
@@ -59,6 +59,8 @@ constexpr char kUsage[]
       "is written as '?' where convert, warp and import make it one; they name the characters on\n"
       "standard error, with status 3. A clip that is not one rectangle is written in the converting\n"
       "device's pixels and fits the picture at that size alone: named the same way.\n"
+      "Right-to-left text (Hebrew, Arabic) is drawn left to right, in the order stored, with Arabic\n"
+      "letters unjoined: render, convert, warp and import name its characters the same way.\n"
       "A metafile larger than 64 MiB is refused.\n";
 
 constexpr int kDefaultWidth = 800;
@@ -135,6 +137,13 @@ int InfoEnhanced(tools::CommandLine& cli, const mftool::MetafileInput& input)
     return cli.Finish(0);
 }
 
+// The right-to-left letters of the input's text, which the players draw as stored: in its Windows
+// form when it has one (read, or made for the output), else in the enhanced one.
+std::u16string RightToLeftText(const mftool::MetafileInput& input)
+{
+    return input.wmf ? gdi::RightToLeftCharacters(input.wmf) : gdi::RightToLeftCharacters(input.emf);
+}
+
 int Info(tools::CommandLine& cli, const std::string& path)
 {
     std::string problem;
@@ -173,7 +182,7 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
     }
     if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
         return cli.Fail(why);
-    return input->emf ? tools::SayTextDrawnAsStored(cli, out, input->emf, 0) : 0;
+    return tools::SayTextDrawnAsStored(cli, out, RightToLeftText(*input), 0);
 }
 
 // Writes through the library's file writers into a replacement of `out`.
@@ -276,14 +285,17 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
     if (!ConvertKind(*input, toEnhanced))
         return cli.Fail(
             "cannot convert " + in + " to " + (toEnhanced ? "an enhanced" : "a Windows") + " metafile");
+    int status = 0;
     if (toEnhanced)
-        return WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
-    if (plain)
-        return tools::SayWindowsFormLosses(cli, out, input->losses, WriteMetafile(cli, out, [&](HFILE file) {
-            return WriteWMF(file, input->wmf, nullptr) != FALSE;
-        }));
-    return tools::SayWindowsFormLosses(
-        cli, out, input->losses, WritePlaceable(cli, out, input->wmf, PlacementOf(*input)));
+        status = WriteMetafile(cli, out, [&](HFILE file) { return WriteEMF(file, input->emf) != FALSE; });
+    else if (plain)
+        status = tools::SayWindowsFormLosses(cli, out, input->losses,
+            WriteMetafile(
+                cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, nullptr) != FALSE; }));
+    else
+        status = tools::SayWindowsFormLosses(
+            cli, out, input->losses, WritePlaceable(cli, out, input->wmf, PlacementOf(*input)));
+    return tools::SayTextDrawnAsStored(cli, out, RightToLeftText(*input), status);
 }
 
 int Sample(tools::CommandLine& cli, const std::string& out)
@@ -375,7 +387,8 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
             return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
         if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
             return cli.Fail(why);
-        return tools::SayWindowsFormLosses(cli, out, input->losses, 0);
+        return tools::SayTextDrawnAsStored(
+            cli, out, RightToLeftText(*input), tools::SayWindowsFormLosses(cli, out, input->losses, 0));
     }
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
@@ -395,7 +408,8 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const int status
         = WritePlaceable(cli, out, warped, { { 0, 0, width, height }, kPixelsPerInch, kPixelsPerInch });
     DeleteMetaFile(warped);
-    return tools::SayWindowsFormLosses(cli, out, input->losses, status);
+    return tools::SayTextDrawnAsStored(
+        cli, out, RightToLeftText(*input), tools::SayWindowsFormLosses(cli, out, input->losses, status));
 }
 
 int Import(tools::CommandLine& cli, const std::string& in, const std::string& out)
@@ -408,6 +422,7 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     const Placement placement = PlacementOf(*input);
     // Asked before the import replaces the metafile: its text records are gone after it.
     const std::u16string undrawn = mftool::CharactersWithoutGlyphs(input->wmf);
+    const std::u16string rightToLeft = RightToLeftText(*input);
     // Imported as the media libraries do: quality 10, nothing refused, until no text is left.
     void* handle = input->wmf;
     const int found = TransformMF(&handle, 0, 10, nullptr);
@@ -438,6 +453,7 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
             + tools::CharacterCodes(undrawn));
         status = tools::kSomethingLeftOut;
     }
+    status = tools::SayTextDrawnAsStored(cli, out, rightToLeft, status);
     return status == 0 && (found & IMF_CLIPPING) ? tools::kSomethingLeftOut : status;
 }
 

@@ -11,10 +11,12 @@
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
 #include <envelope/DShapeSpline.h>
+#include <pravane/gdi/RightToLeftText.h>
 #include <tools/CommandLine.h>
 #include <tools/EnvelopeNames.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
+#include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 #include <windows.h>
 
@@ -35,6 +37,8 @@ constexpr char kUsage[]
       "       tlinetool sheet [--presets] OUT.png | tlinetool presets | tlinetool dump FILE\n"
       "render: draws a styled text line with the effect number N (mode * 10 + base, 0 by default)\n"
       "into a picture of W x H pixels, straight or through the envelope rectangle, arch, wave or bulge.\n"
+      "Right-to-left text (Hebrew, Arabic) is drawn left to right, in the order stored, with Arabic\n"
+      "letters unjoined: its characters are named on standard error, with status 3.\n"
       "sheet: draws every base effect and the diffusion modes on one contact sheet; with --presets,\n"
       "every effect preset under its name.\n"
       "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
@@ -218,7 +222,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(
             "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
     line.Draw(canvas.Dc(), 4, 4, width - 8, height - 8, envelope.get(), nullptr, 0);
-    return WritePng(cli, canvas, out);
+    return tools::SayTextDrawnAsStored(
+        cli, out, gdi::RightToLeftCharacters(*pageText, line.m_lf.lfCharSet), WritePng(cli, canvas, out));
 }
 
 // One labelled cell of a sheet for each line, three to a row.

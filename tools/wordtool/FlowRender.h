@@ -4,6 +4,7 @@
 #include <tools/PictureCanvas.h>
 
 #include <memory>
+#include <string>
 
 class DWord;
 
@@ -16,5 +17,9 @@ constexpr int kLargestPictureHeight = 32767;
 // kLargestPictureHeight rows; the content's own height goes to `contentHeight`. Null when no
 // picture of that size could be made.
 std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width, int* contentHeight);
+
+// The right-to-left letters of the flow's text and its tables', read in each run's character set,
+// which the engine draws left to right in the order stored.
+std::u16string RightToLeftText(DWord& flow);
 
 } // namespace wordtool

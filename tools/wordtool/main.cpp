@@ -22,6 +22,7 @@
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
+#include <tools/MetafileLosses.h>
 
 #include <win32/CodePages.h>
 
@@ -62,7 +63,9 @@ constexpr char kUsage[]
       "paragraph mark counts one), its width and its height.\n"
       "render lays the flow out in a view N units (pixels) wide and writes its picture to OUT as\n"
       "a PNG, white where nothing is drawn, as tall as the laid-out content up to 32767 pixels;\n"
-      "taller content is cut there, which it says (status 3).\n"
+      "taller content is cut there, which it says (status 3). Right-to-left text (Hebrew, Arabic)\n"
+      "is drawn left to right in the order stored, Arabic letters unjoined: its characters are\n"
+      "named on standard error (status 3).\n"
       "An existing OUT is replaced whole once the new picture is written.\n"
       "replay shows the flow in a view 600 by 400 pixels on the virtual desktop and plays\n"
       "SCRIPT into it, one step a line: type TEXT, key [Shift+][Ctrl+]NAME [COUNT],\n"
@@ -331,7 +334,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": not enough memory for the picture; nothing was replaced");
     if (const std::string why = picture->WritePng(path, "wordtool"); !why.empty())
         return cli.Fail(why);
-    const int passedOver = wordtool::ReportStoredRead(cli, argv[2], flow);
+    const int passedOver = tools::SayTextDrawnAsStored(
+        cli, path, wordtool::RightToLeftText(flow), wordtool::ReportStoredRead(cli, argv[2], flow));
     if (contentHeight <= wordtool::kLargestPictureHeight)
         return cli.Finish(passedOver);
     cli.Fail(path + ": the content is " + std::to_string(contentHeight)

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace emf_builder {
@@ -79,13 +80,23 @@ inline std::vector<uint8_t> TextRecord(int32_t x, int32_t y)
     return p;
 }
 
+// EXTTEXTOUTA of `bytes` at (x, y) without a rectangle.
+inline std::vector<uint8_t> AnsiTextRecord(int32_t x, int32_t y, std::string_view bytes)
+{
+    std::vector<uint8_t> p(16, 0); // bounds
+    for (int32_t v : { 1, 0, 0, x, y, static_cast<int32_t>(bytes.size()), 76, 0x100, 0, 0, 0, 0, 0 })
+        EmfBuilder::Put(p, static_cast<uint32_t>(v));
+    p.insert(p.end(), bytes.begin(), bytes.end());
+    return p;
+}
+
 // EXTCREATEFONTINDIRECTW into slot 3: bold Arial of the height given.
-inline std::vector<uint8_t> FontRecord(int32_t height = -14)
+inline std::vector<uint8_t> FontRecord(int32_t height = -14, uint8_t charSet = ANSI_CHARSET)
 {
     std::vector<uint8_t> p;
     for (int32_t v : { 3, height, 0, 0, 0, 700 })
         EmfBuilder::Put(p, static_cast<uint32_t>(v));
-    p.insert(p.end(), { 0, 0, 0, 0, 0, 0, 0, 0 });
+    p.insert(p.end(), { 0, 0, 0, charSet, 0, 0, 0, 0 });
     const char face[] = "Arial";
     for (int i = 0; i < 32; ++i) {
         p.push_back(i < 5 ? static_cast<uint8_t>(face[i]) : 0);

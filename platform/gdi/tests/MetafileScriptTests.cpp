@@ -2,7 +2,7 @@
 // metafile's bytes in the code page of their font's character set, draw the letters they hold,
 // alike the same text drawn wide in the same font; made a Windows metafile, wide text keeps its
 // letters in a font of a character set that holds them, or names what no set holds; right-to-left
-// letters the player draws as stored are named.
+// letters the players draw as stored are named, wide or in bytes of their fonts' sets.
 #include "EmfBuilder.h"
 #include "WmfPlayer.h"
 
@@ -11,15 +11,16 @@
 #include <win32/Gdi.h>
 #include <win32/GdiEnhMetafiles.h>
 
-#include <pravane/gdi/EnhancedTextLimits.h>
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileConversion.h>
 #include <pravane/gdi/MetafileRecords.h>
+#include <pravane/gdi/RightToLeftText.h>
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -229,31 +230,50 @@ TEST(MetafileScripts, WideTextMadeWindowsKeepsItsLettersOrNamesThem)
     }
 }
 
-// Wide text the player draws as stored, left to right and unjoined: the right-to-left letters
-// of records that ask for the text to be laid out, each once.
+// An enhanced metafile's EXTTEXTOUTA of `bytes` in a font of `charSet`.
+std::vector<uint8_t> AnsiTextEmf(std::string_view bytes, BYTE charSet)
+{
+    EmfBuilder emf(4);
+    emf.Raw(EMR_EXTCREATEFONTINDIRECTW, emf_builder::FontRecord(kFontHeight, charSet))
+        .Ints(EMR_SELECTOBJECT, { 3 })
+        .Raw(EMR_EXTTEXTOUTA, emf_builder::AnsiTextRecord(10, 10, bytes));
+    return emf.Finish();
+}
+
+// Text the players draw as stored, left to right and unjoined: the right-to-left letters of wide
+// records that ask for the text to be laid out, and of bytes read in their fonts' sets, each once.
 TEST(MetafileScripts, RightToLeftLettersAreNamed)
 {
     struct Case {
         const char* name;
-        std::vector<std::u16string> texts;
-        UINT options;
+        std::vector<uint8_t> emf;
         std::u16string named;
     };
     const Case cases[] = {
-        { "Hebrew and Arabic", { u"שלום", u"مرحبا بكم" }, 0, u"שלוםمرحباك" },
-        { "Latin, Greek and Arabic-Indic digits", { u"Größe ٣٤", u"Αλφάβητο" }, 0, u"" },
-        { "glyph indices", { u"שלום" }, ETO_GLYPH_INDEX, u"" },
-        { "no language processing asked", { u"שלום" }, ETO_IGNORELANGUAGE, u"" },
+        { "Hebrew and Arabic", WideTextEmf({ u"שלום", u"مرحبا بكم" }), u"שלוםمرحباك" },
+        { "Latin, Greek and Arabic-Indic digits", WideTextEmf({ u"Größe ٣٤", u"Αλφάβητο" }), u"" },
+        { "glyph indices", WideTextEmf({ u"שלום" }, ETO_GLYPH_INDEX), u"" },
+        { "no language processing asked", WideTextEmf({ u"שלום" }, ETO_IGNORELANGUAGE), u"" },
+        { "bytes in a Hebrew font", AnsiTextEmf("\xF9\xEC\xE5\xED", HEBREW_CHARSET), u"שלום" },
+        { "bytes in an Arabic font", AnsiTextEmf("\xE3\xD1\xCD\xC8\xC7", ARABIC_CHARSET), u"مرحبا" },
+        { "the same bytes in a Western font", AnsiTextEmf("\xF9\xEC\xE5\xED", ANSI_CHARSET), u"" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<uint8_t> bytes = WideTextEmf(c.texts, c.options);
-        HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(bytes.size()), bytes.data());
+        HENHMETAFILE hemf = SetEnhMetaFileBits(UINT(c.emf.size()), c.emf.data());
         ASSERT_TRUE(hemf);
         EXPECT_EQ(gdi::RightToLeftCharacters(hemf), c.named);
         DeleteEnhMetaFile(hemf);
     }
-    EXPECT_EQ(gdi::RightToLeftCharacters(nullptr), u"");
+    // A Windows metafile's bytes in their fonts' sets: the Hebrew line alone.
+    const std::vector<BYTE> wmf = CharsetWmf();
+    HMETAFILE hmf = SetMetaFileBitsEx(UINT(wmf.size()), wmf.data());
+    ASSERT_TRUE(hmf);
+    EXPECT_EQ(gdi::RightToLeftCharacters(hmf), u"שלוםע");
+    DeleteMetaFile(hmf);
+    EXPECT_EQ(gdi::RightToLeftCharacters("\xF9\xEC", SYMBOL_CHARSET), u"");
+    EXPECT_EQ(gdi::RightToLeftCharacters(HENHMETAFILE {}), u"");
+    EXPECT_EQ(gdi::RightToLeftCharacters(HMETAFILE {}), u"");
 }
 
 } // namespace

@@ -1,8 +1,6 @@
 // What a metafile's picture loses on its way through the platform, said alike by the tools.
 #include <tools/MetafileLosses.h>
 
-#include <pravane/gdi/EnhancedTextLimits.h>
-
 #include <cstdio>
 #include <fstream>
 
@@ -65,12 +63,10 @@ int SayWindowsFormLosses(
     return losses.characters.empty() && !losses.clipOnlyAt ? status : kSomethingLeftOut;
 }
 
-int SayTextDrawnAsStored(const CommandLine& cli, const std::string& out, HENHMETAFILE emf, int status)
+int SayTextDrawnAsStored(
+    const CommandLine& cli, const std::string& out, std::u16string_view rightToLeft, int status)
 {
-    if (status != 0)
-        return status;
-    const std::u16string rightToLeft = gdi::RightToLeftCharacters(emf);
-    if (rightToLeft.empty())
+    if ((status != 0 && status != kSomethingLeftOut) || rightToLeft.empty())
         return status;
     cli.Fail(out
         + ": right-to-left text is drawn left to right in the order stored, Arabic letters "

@@ -473,7 +473,8 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
 }
 
 // A vector item holds a Windows metafile: what that form cannot carry of an enhanced metafile is
-// named as mftool convert names it, status 3, the item written all the same.
+// named as mftool convert names it, status 3, the item written all the same; right-to-left text,
+// which the item draws as stored, at the import and where its content is drawn.
 TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
 {
     const RECT frame { 0, 0, 4000, 2000 };
@@ -483,6 +484,8 @@ TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
         int status;
         std::string err; // after "itemtool: item: "
     };
+    const std::string rightToLeft = "right-to-left text is drawn left to right in the order stored, Arabic "
+                                    "letters unjoined: U+05E9 U+05DC U+05D5 U+05DD\n";
     const Case cases[] = {
         { "cherokee.emf",
             [](HDC dc) {
@@ -498,6 +501,13 @@ TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
                 ExtTextOutW(dc, 10, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
             },
             0, "" },
+        // Kept in a font of the Hebrew set, and drawn as stored.
+        { "hebrew.emf",
+            [](HDC dc) {
+                const std::u16string_view text = u"שלום";
+                ExtTextOutW(dc, 10, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
+            },
+            3, rightToLeft },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
@@ -509,6 +519,11 @@ TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, c.err.empty() ? "" : "itemtool: item: " + c.err);
         EXPECT_EQ(RunTool("itemtool", { "info", "item" }, m_folder).status, 0);
+        const bool hebrew = c.err == rightToLeft;
+        const auto drawn = RunTool("itemtool", { "draw", "item", "d.png" }, m_folder);
+        EXPECT_EQ(drawn.status, hebrew ? 3 : 0);
+        EXPECT_EQ(drawn.err, hebrew ? "itemtool: d.png: " + rightToLeft : "");
+        EXPECT_EQ(RunTool("itemtool", { "draw", "item", "t.png", "--thumbnail" }, m_folder).status, 0);
     }
 }
 

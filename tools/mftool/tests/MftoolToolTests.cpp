@@ -1,5 +1,6 @@
 // mftool through its command line: the sample recorded in both kinds, described, rendered and
 // converted; refusals with their reasons.
+#include "EmfBuilder.h"
 #include "RunTool.h"
 
 #include <pravane/gdi/Guards.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -217,7 +219,9 @@ TEST_F(MftoolTest, WideTextConvertedKeepsItsLettersOrNamesThem)
     const Case cases[] = {
         { u"Αλφάβητο", 0, "\xC1\xEB\xF6\xDC\xE2\xE7\xF4\xEF", "" },
         { u"Привет", 0, "\xCF\xF0\xE8\xE2\xE5\xF2", "" },
-        { u"שלום", 0, "\xF9\xEC\xE5\xED", "" },
+        { u"שלום", 3, "\xF9\xEC\xE5\xED",
+            "mftool: w.wmf: right-to-left text is drawn left to right in the order stored, Arabic letters "
+            "unjoined: U+05E9 U+05DC U+05D5 U+05DD\n" },
         { u"Thư mơ", 0, "Th\xFD m\xF5", "" },
         { u"Tiếng Việt", 0, "Ti\xEA\xECng Vi\xEA\xF2t", "" }, // letters and tone marks of 1258
         { u"Жא", 3, "\xC6?",
@@ -256,7 +260,9 @@ TEST_F(MftoolTest, ImportNamesCharactersItsFontsHaveNoGlyphFor)
         { HANGUL_CHARSET, "A\xC7\xD1 \xB1\xB9", 3, 3,
             "mftool: i.wmf: its fonts have no glyph for these characters of the text, drawn as empty "
             "boxes: U+D55C U+AD6D\n" },
-        { HEBREW_CHARSET, "\xF9\xEC\xE5\xED", 4, 0, "" },
+        { HEBREW_CHARSET, "\xF9\xEC\xE5\xED", 4, 3,
+            "mftool: i.wmf: right-to-left text is drawn left to right in the order stored, Arabic letters "
+            "unjoined: U+05E9 U+05DC U+05D5 U+05DD\n" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -279,34 +285,69 @@ TEST_F(MftoolTest, ImportNamesCharactersItsFontsHaveNoGlyphFor)
     }
 }
 
-// Right-to-left text is drawn as stored, left to right and unjoined: render names its letters,
-// status 3, the picture written all the same.
+// Right-to-left text is drawn as stored, left to right and unjoined: whatever form holds it (an
+// enhanced metafile's wide or ANSI text, a Windows metafile's text in the Hebrew set), every
+// command that draws or converts it names its letters, status 3, the output written all the same.
 TEST_F(MftoolTest, RightToLeftTextIsNamedWhereItIsDrawn)
 {
-    struct Case {
-        std::vector<std::u16string> lines;
-        int status;
-        const char* says;
-    };
-    const Case cases[] = {
-        { { u"שלום", u"سلام" }, 3,
-            "mftool: t.png: right-to-left text is drawn left to right in the order stored, Arabic letters "
-            "unjoined: U+05E9 U+05DC U+05D5 U+05DD U+0633 U+0644 U+0627 U+0645\n" },
-        { { u"Grüße", u"Привет" }, 0, "" },
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.says);
-        HDC recorder = CreateEnhMetaFileA(nullptr, (m_folder / "t.emf").c_str(), nullptr, nullptr);
+    const auto recordWide = [&](const char* name, std::vector<std::u16string> lines) {
+        HDC recorder = CreateEnhMetaFileA(nullptr, (m_folder / name).c_str(), nullptr, nullptr);
         ASSERT_TRUE(recorder);
-        for (size_t i = 0; i < c.lines.size(); ++i)
-            ExtTextOutW(recorder, 10, 10 + 30 * int(i), 0, nullptr, c.lines[i].data(),
-                UINT(c.lines[i].size()), nullptr);
+        for (size_t i = 0; i < lines.size(); ++i)
+            ExtTextOutW(
+                recorder, 10, 10 + 30 * int(i), 0, nullptr, lines[i].data(), UINT(lines[i].size()), nullptr);
         DeleteEnhMetaFile(CloseEnhMetaFile(recorder));
-        std::filesystem::remove(m_folder / "t.png");
-        const auto run = RunTool("mftool", { "render", "t.emf", "t.png" }, m_folder);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.says);
-        EXPECT_TRUE(std::filesystem::exists(m_folder / "t.png"));
+    };
+    recordWide("wide.emf", { u"שלום", u"سلام" });
+    recordWide("latin.emf", { u"Grüße", u"Привет" });
+    constexpr char kShalom[] = "\xF9\xEC\xE5\xED"; // in 1255
+    emf_builder::EmfBuilder ansi(4);
+    ansi.Raw(EMR_EXTCREATEFONTINDIRECTW, emf_builder::FontRecord(-20, HEBREW_CHARSET))
+        .Ints(EMR_SELECTOBJECT, { 3 })
+        .Raw(EMR_EXTTEXTOUTA, emf_builder::AnsiTextRecord(5, 5, kShalom));
+    const std::vector<uint8_t> ansiBytes = ansi.Finish();
+    std::ofstream(m_folder / "ansi.emf", std::ios::binary)
+        .write(reinterpret_cast<const char*>(ansiBytes.data()), std::streamsize(ansiBytes.size()));
+    HDC recorder = CreateMetaFileA((m_folder / "set177.wmf").c_str());
+    ASSERT_TRUE(recorder);
+    SetWindowOrgEx(recorder, 0, 0, nullptr);
+    SetWindowExtEx(recorder, 400, 100, nullptr);
+    const gdi::GdiObject<HFONT> font(
+        CreateFontA(-40, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, HEBREW_CHARSET, 0, 0, 0, 0, "Arial"));
+    SelectObject(recorder, font.Get());
+    TextOutA(recorder, 10, 10, kShalom, 4);
+    DeleteMetaFile(CloseMetaFile(recorder));
+
+    const std::string shalom = "U+05E9 U+05DC U+05D5 U+05DD";
+    struct Case {
+        const char* input;
+        std::string letters; // named; none for status 0
+    };
+    const Case inputs[] = {
+        { "wide.emf", shalom + " U+0633 U+0644 U+0627 U+0645" },
+        { "ansi.emf", shalom },
+        { "set177.wmf", shalom },
+        { "latin.emf", "" },
+    };
+    for (const Case& c : inputs) {
+        for (const std::vector<std::string>& command :
+            std::vector<std::vector<std::string>> { { "render", c.input, "o.png" },
+                { "convert", c.input, "o.wmf" }, { "convert", c.input, "o.emf" },
+                { "warp", c.input, "--envelope", "arch", "o.png" }, { "import", c.input, "o.wmf" } }) {
+            const std::string out = command.back();
+            SCOPED_TRACE(command[0] + " " + c.input + " " + out);
+            std::filesystem::remove(m_folder / out);
+            const auto run = RunTool("mftool", command, m_folder);
+            EXPECT_EQ(run.status, c.letters.empty() ? 0 : 3);
+            // Last, after the Arabic letters import's glyph text has no glyph for.
+            const std::string named = c.letters.empty() ? ""
+                                                        : "mftool: " + out
+                    + ": right-to-left text is drawn left to right in the order stored, Arabic letters "
+                      "unjoined: "
+                    + c.letters + "\n";
+            EXPECT_TRUE(run.err.ends_with(named) && (command[0] == "import" || run.err == named)) << run.err;
+            EXPECT_TRUE(std::filesystem::exists(m_folder / out));
+        }
     }
 }
 

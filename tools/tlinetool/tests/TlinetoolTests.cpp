@@ -203,4 +203,23 @@ TEST_F(TlinetoolTest, TextCrossesTheCommandLineInTheLocalesEncoding)
         EXPECT_FALSE(std::filesystem::exists(m_folder / name)) << name;
 }
 
+// A line of Hebrew letters, in a code page that holds them, is drawn as stored: its letters are
+// named, status 3, the picture written all the same.
+TEST_F(TlinetoolTest, RightToLeftTextIsNamed)
+{
+    tooltest::ToolLocale locale("C"); // the page's bytes pass as they are
+    setenv("PRAVANE_ACP", "1255", 1);
+    const auto hebrew = RunTool(
+        "tlinetool", { "render", "--text", "\xF9\xEC\xE5\xED", "--size", "200x60", "h.png" }, m_folder);
+    const auto latin
+        = RunTool("tlinetool", { "render", "--text", "shalom", "--size", "200x60", "l.png" }, m_folder);
+    unsetenv("PRAVANE_ACP");
+    EXPECT_EQ(hebrew.status, 3);
+    EXPECT_EQ(hebrew.err,
+        "tlinetool: h.png: right-to-left text is drawn left to right in the order stored, Arabic letters "
+        "unjoined: U+05E9 U+05DC U+05D5 U+05DD\n");
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "h.png"));
+    EXPECT_EQ(latin.status, 0) << latin.err;
+}
+
 } // namespace

@@ -84,4 +84,23 @@ TEST_F(CharacterSetRender, ADocumentSavedWithItsFontsSetsDrawsItsOwnLetters)
     EXPECT_TRUE(SamePixels(*saved, *western));
 }
 
+// A Hebrew line, in a system whose code page holds it, is drawn as stored: render names its
+// letters, status 3, the picture written all the same.
+TEST_F(CharacterSetRender, RightToLeftTextIsNamed)
+{
+    setenv("PRAVANE_ACP", "1255", 1);
+    const std::string rtf
+        = R"({\rtf1{\fonttbl{\f0\fswiss Arial;}}\f0 abc\par \u1513?\u1500?\u1493?\u1501? 12\par})";
+    std::ofstream(m_folder / "h.rtf", std::ios::binary).write(rtf.data(), std::streamsize(rtf.size()));
+    const auto imported = RunTool("wordtool", { "import", "h.rtf", "h.wdc" }, m_folder);
+    const auto run = RunTool("wordtool", { "render", "h.wdc", "--width", "240", "h.png" }, m_folder);
+    unsetenv("PRAVANE_ACP");
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err,
+        "wordtool: h.png: right-to-left text is drawn left to right in the order stored, Arabic letters "
+        "unjoined: U+05E9 U+05DC U+05D5 U+05DD\n");
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "h.png"));
+}
+
 } // namespace

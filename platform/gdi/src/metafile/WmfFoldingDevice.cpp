@@ -109,24 +109,32 @@ bool WmfFoldingDevice::UserStyledOutline(DeviceContext& dc, std::span<const POIN
     if (closed && !device.empty())
         device.push_back(device.front());
     bool drawn = true;
-    // A wide line of the form has round ends, half its width past each end of a dash: the dashes
-    // are laid out that much shorter, the difference shared by the gaps either side, so that they
-    // cover what the raster device's flat ones do. A dash no longer than the width keeps a pixel:
-    // a line of no length is no dot to most readers.
+    // A wide line of the form has round ends, half its width past each end of a dash. Dashes the
+    // pen ends flat are laid out that much shorter, the difference shared by the gaps either
+    // side, so that they cover what the raster device's flat ones do; each keeps a pixel, as a
+    // line of no length is no dot to most readers. Round and square ends keep the lengths, but a
+    // dash under a pixel (a round dot) runs on a pixel into the gap after it.
     const LONG width = PenDeviceWidth(dc.Map(), pen);
     std::vector<double> dashes = UserDashes(pen, width);
-    const double cap = width > 1 && dashes.size() % 2 == 0 ? width / 2.0 : 0;
+    const bool wide = width > 1 && dashes.size() % 2 == 0;
+    const bool flat = !pen.IsGeometric() || (pen.FullStyle() & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT;
     std::vector<double> shortenings(dashes.size());
-    for (size_t i = 0; cap > 0 && i < dashes.size(); i += 2)
-        shortenings[i] = std::clamp(dashes[i] - 1, 0.0, 2 * cap);
-    for (size_t i = 0; cap > 0 && i + 1 < dashes.size(); i += 2) {
-        dashes[i] -= shortenings[i];
-        dashes[i + 1] += (shortenings[i] + shortenings[(i + 2) % dashes.size()]) / 2;
+    for (size_t i = 0; wide && flat && i < dashes.size(); i += 2)
+        shortenings[i] = std::clamp(dashes[i] - 1, 0.0, double(width));
+    for (size_t i = 0; wide && i + 1 < dashes.size(); i += 2) {
+        if (flat) {
+            dashes[i] -= shortenings[i];
+            dashes[i + 1] += (shortenings[i] + shortenings[(i + 2) % dashes.size()]) / 2;
+        } else {
+            const double lengthening = std::clamp(1 - dashes[i], 0.0, dashes[i + 1]);
+            dashes[i] += lengthening;
+            dashes[i + 1] -= lengthening;
+        }
     }
     const double period = std::accumulate(dashes.begin(), dashes.end(), 0.0);
     // The path starts in the gap before the first dash, as far before it as that dash was cut.
     constexpr LONG kFar = 1 << 29;
-    const double phase = cap > 0 ? period - shortenings.front() / 2 : 0;
+    const double phase = wide && flat ? period - shortenings.front() / 2 : 0;
     const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, phase)
                           .value_or(std::vector<std::vector<POINT>> { device });
     // A dash a pixel long is no dot where the picture is drawn so small that the pen is a pixel

@@ -61,7 +61,7 @@ bool IsDashed(const Pen& pen)
 
 // The band of a wide segment: the quad half the width either side; pixel centres sit at +0.5.
 // False for a segment of no length, which has none.
-bool WideQuad(POINT a, POINT b, LONG width, PointF (&quad)[4])
+bool WideQuad(PointF a, PointF b, LONG width, PointF (&quad)[4])
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
     const double length = std::hypot(dx, dy);
@@ -73,6 +73,11 @@ bool WideQuad(POINT a, POINT b, LONG width, PointF (&quad)[4])
     quad[2] = { b.x + 0.5 - nx, b.y + 0.5 - ny };
     quad[3] = { a.x + 0.5 - nx, a.y + 0.5 - ny };
     return true;
+}
+
+bool WideQuad(POINT a, POINT b, LONG width, PointF (&quad)[4])
+{
+    return WideQuad(PointF { double(a.x), double(a.y) }, PointF { double(b.x), double(b.y) }, width, quad);
 }
 
 Region WideSegment(POINT a, POINT b, LONG width, const RECT& window)
@@ -171,31 +176,104 @@ bool ClipSegment(POINT& a, POINT& b, const RECT& window, LONG& skipped)
     return true;
 }
 
-// The pieces of a wide user-styled line: a band for each piece of each dash, flat at its ends
-// (`band`), and a round join where a dash turns a corner (`join`). Dashes too many to draw draw
-// as one solid line.
-template <class Band, class Join>
-void ForEachWideDashPiece(const std::vector<POINT>& path, LONG width, std::span<const double> dashes,
-    const RECT& window, Band&& band, Join&& join)
+// The way the path goes where a run of dashes starts and where it ends, as unit vectors: a dash
+// of no length has a direction for its square caps all the same.
+struct RunEnds {
+    PointF start;
+    PointF end;
+};
+
+// The unit vector from a to b; none for points that are one.
+std::optional<PointF> Direction(PointF a, PointF b)
 {
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    if (length == 0)
+        return std::nullopt;
+    return PointF { (b.x - a.x) / length, (b.y - a.y) / length };
+}
+
+PointF ToPointF(POINT p)
+{
+    return { double(p.x), double(p.y) };
+}
+
+// The ends of a whole path drawn as one run.
+RunEnds PathEnds(const std::vector<POINT>& path)
+{
+    RunEnds ends { { 1, 0 }, { 1, 0 } };
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        if (const auto way = Direction(ToPointF(path[i]), ToPointF(path[i + 1]))) {
+            ends.start = *way;
+            break;
+        }
+    }
+    for (size_t i = path.size(); i > 1; --i) {
+        if (const auto way = Direction(ToPointF(path[i - 2]), ToPointF(path[i - 1]))) {
+            ends.end = *way;
+            break;
+        }
+    }
+    return ends;
+}
+
+std::optional<std::vector<std::vector<POINT>>> DashRunsWithEnds(std::span<const POINT> path,
+    std::span<const double> dashes, const RECT& window, double phase, std::vector<RunEnds>* ends);
+
+// The quads of a dash's square caps: half the width past its first point and past its last.
+void SquareCaps(
+    const std::vector<POINT>& run, const RunEnds& ends, LONG width, PointF (&before)[4], PointF (&after)[4])
+{
+    const double half = width / 2.0;
+    const PointF first = ToPointF(run.front()), last = ToPointF(run.back());
+    WideQuad(PointF { first.x - ends.start.x * half, first.y - ends.start.y * half }, first, width, before);
+    WideQuad(last, PointF { last.x + ends.end.x * half, last.y + ends.end.y * half }, width, after);
+}
+
+// The pieces of a wide user-styled line: a band for each piece of each dash and a square cap
+// (`quad`), and a round join where a dash turns a corner or a round cap (`disk`). The pen's end
+// cap goes on each dash; a cosmetic pen's dashes end flat. Dashes too many to draw draw as one
+// solid line.
+template <class PaintQuad, class PaintDisk>
+void ForEachWideDashPiece(const std::vector<POINT>& path, const Pen& pen, LONG width,
+    std::span<const double> dashes, const RECT& window, PaintQuad&& quad, PaintDisk&& disk)
+{
+    const UINT cap = pen.IsGeometric() ? pen.FullStyle() & PS_ENDCAP_MASK : PS_ENDCAP_FLAT;
     const RECT near { window.left - width, window.top - width, window.right + width, window.bottom + width };
-    const auto runs = DashRuns(path, dashes, near).value_or(std::vector<std::vector<POINT>> { path });
-    for (const std::vector<POINT>& run : runs) {
+    std::vector<RunEnds> ends;
+    std::vector<std::vector<POINT>> runs;
+    if (auto dashed = DashRunsWithEnds(path, dashes, near, 0, &ends))
+        runs = std::move(*dashed);
+    else {
+        runs.assign(1, path);
+        ends.assign(1, PathEnds(path));
+    }
+    PointF band[4], before[4], after[4];
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const std::vector<POINT>& run = runs[r];
         for (size_t i = 0; i + 1 < run.size(); ++i) {
-            band(run[i], run[i + 1]);
+            if (WideQuad(run[i], run[i + 1], width, band))
+                quad(band);
             if (i > 0)
-                join(run[i]);
+                disk(run[i]);
+        }
+        if (cap == PS_ENDCAP_ROUND) {
+            disk(run.front());
+            disk(run.back());
+        } else if (cap == PS_ENDCAP_SQUARE) {
+            SquareCaps(run, ends[r], width, before, after);
+            quad(before);
+            quad(after);
         }
     }
 }
 
-Region WideDashes(
-    const std::vector<POINT>& path, LONG width, std::span<const double> dashes, const RECT& window)
+Region WideDashes(const std::vector<POINT>& path, const Pen& pen, LONG width, std::span<const double> dashes,
+    const RECT& window)
 {
     std::vector<Region> parts;
     ForEachWideDashPiece(
-        path, width, dashes, window,
-        [&](POINT a, POINT b) { parts.push_back(WideSegment(a, b, width, window)); },
+        path, pen, width, dashes, window,
+        [&](const PointF(&quad)[4]) { parts.push_back(PolygonRegionF(quad, window)); },
         [&](POINT p) { parts.push_back(Disk(p, width, window)); });
     return UnionOf(parts);
 }
@@ -229,20 +307,8 @@ std::vector<POINT> PenPath(std::span<const POINT> points, bool closed)
     return path;
 }
 
-} // namespace
-
-std::vector<double> UserDashes(const Pen& pen, LONG width)
-{
-    const double scale = pen.IsGeometric() && pen.Width() > 0 ? double(width) / pen.Width() : 1.0;
-    std::vector<double> out;
-    out.reserve(pen.UserStyle().size());
-    for (DWORD length : pen.UserStyle())
-        out.push_back(std::min(length * scale, double(1 << 24)));
-    return out;
-}
-
-std::optional<std::vector<std::vector<POINT>>> DashRuns(
-    std::span<const POINT> path, std::span<const double> dashes, const RECT& window, double phase)
+std::optional<std::vector<std::vector<POINT>>> DashRunsWithEnds(std::span<const POINT> path,
+    std::span<const double> dashes, const RECT& window, double phase, std::vector<RunEnds>* ends)
 {
     double period = 0;
     for (double length : dashes)
@@ -277,6 +343,7 @@ std::optional<std::vector<std::vector<POINT>>> DashRuns(
         const double length = std::hypot(b.x - a.x, b.y - a.y);
         if (length == 0)
             continue;
+        const PointF way { (b.x - a.x) / length, (b.y - a.y) / length };
         const auto point = [&](double s) {
             return POINT { LONG(std::lround(a.x + (b.x - a.x) * s / length)),
                 LONG(std::lround(a.y + (b.y - a.y) * s / length)) };
@@ -297,9 +364,14 @@ std::optional<std::vector<std::vector<POINT>>> DashRuns(
             if (dash % 2 == 0) {
                 if (++pieces > kMostPieces)
                     return std::nullopt;
-                if (!inRun)
+                if (!inRun) {
                     runs.push_back({ point(at) });
+                    if (ends)
+                        ends->push_back({ way, way });
+                }
                 runs.back().push_back(point(at + step));
+                if (ends)
+                    ends->back().end = way;
                 inRun = true;
             }
             at += step;
@@ -310,6 +382,24 @@ std::optional<std::vector<std::vector<POINT>>> DashRuns(
         advance(length - end);
     }
     return runs;
+}
+
+} // namespace
+
+std::vector<double> UserDashes(const Pen& pen, LONG width)
+{
+    const double scale = pen.IsGeometric() && pen.Width() > 0 ? double(width) / pen.Width() : 1.0;
+    std::vector<double> out;
+    out.reserve(pen.UserStyle().size());
+    for (DWORD length : pen.UserStyle())
+        out.push_back(std::min(length * scale, double(1 << 24)));
+    return out;
+}
+
+std::optional<std::vector<std::vector<POINT>>> DashRuns(
+    std::span<const POINT> path, std::span<const double> dashes, const RECT& window, double phase)
+{
+    return DashRunsWithEnds(path, dashes, window, phase, nullptr);
 }
 
 LONG PenDeviceWidth(const Mapping& map, const Pen& pen)
@@ -396,7 +486,7 @@ StrokeRegions StrokePolyline(
         return out;
     const std::vector<POINT> path = PenPath(points, closed);
     if (width > 1 && !pen.UserStyle().empty()) {
-        out.on = WideDashes(path, width, UserDashes(pen, width), window);
+        out.on = WideDashes(path, pen, width, UserDashes(pen, width), window);
         return out;
     }
     if (width > 1) {
@@ -494,12 +584,10 @@ bool PaintSolidStroke(
     // lands twice.
     PointF quad[4];
     if (width > 1 && !dc.SelectedPen().UserStyle().empty()) {
+        const Pen& pen = dc.SelectedPen();
         ForEachWideDashPiece(
-            path, width, UserDashes(dc.SelectedPen(), width), window,
-            [&](POINT a, POINT b) {
-                if (WideQuad(a, b, width, quad))
-                    ScanPolygonF(quad, window, paint);
-            },
+            path, pen, width, UserDashes(pen, width), window,
+            [&](const PointF(&piece)[4]) { ScanPolygonF(piece, window, paint); },
             [&](POINT p) { ScanEllipse(DiskBox(p, width), window, paint); });
         return true;
     }

@@ -1,12 +1,11 @@
-// What a metafile's picture loses on its way through the platform, said alike by the tools that
-// convert, import and draw metafiles: what the Windows form made from an enhanced metafile could
-// not carry, and the text the enhanced-metafile player draws without laying it out. Each is said
-// on standard error once the output is written, with status 3.
+// What a picture loses on its way through the platform, said alike by the tools that convert,
+// import and draw metafiles, styled text lines and documents: what the Windows form made from an
+// enhanced metafile could not carry, and right-to-left text drawn without laying it out. Each is
+// said on standard error once the output is written, with status 3.
 #pragma once
 
 #include <pravane/gdi/MetafileConversion.h>
 #include <tools/CommandLine.h>
-#include <win32/GdiEnhMetafiles.h>
 
 #include <string>
 #include <string_view>
@@ -25,8 +24,10 @@ gdi::WindowsFormLosses WindowsFormLossesOfFile(const std::string& path);
 int SayWindowsFormLosses(
     const CommandLine& cli, const std::string& out, const gdi::WindowsFormLosses& losses, int status);
 
-// `status` when the command failed or the picture `out` drawn from `emf` shows its text as a
-// reader that lays text out would; else names the right-to-left letters drawn left to right, and 3.
-int SayTextDrawnAsStored(const CommandLine& cli, const std::string& out, HENHMETAFILE emf, int status);
+// `status` when the command failed or the text of what `out` holds has no right-to-left letters
+// (found by gdi::RightToLeftCharacters); else names them, drawn left to right in the order
+// stored, and 3. A picture that lost something else (status 3) has them named as well.
+int SayTextDrawnAsStored(
+    const CommandLine& cli, const std::string& out, std::u16string_view rightToLeft, int status);
 
 } // namespace tools

@@ -7,6 +7,7 @@
 
 #include <win32/GdiDC.h>
 #include <win32/GdiMetafiles.h>
+#include <win32/GdiText.h>
 
 #include <array>
 #include <bit>
@@ -148,6 +149,34 @@ private:
     std::span<const std::byte> m_params;
     kernel::ByteReader m_in;
 };
+
+// The text of a TEXTOUT or EXTTEXTOUT record; nothing for another record or one cut short.
+inline std::optional<std::string_view> WmfRecordText(std::span<const uint8_t> record)
+{
+    WmfParams params(record);
+    std::string_view text;
+    uint16_t length = 0;
+    switch (WmfRecordHeaderOf(record).function) {
+    case META_TEXTOUT:
+        // the length, the text padded to whole words, y, x
+        if (!params.Unsigned(length) || !params.Text(length, text))
+            return std::nullopt;
+        return text;
+    case META_EXTTEXTOUT: {
+        // y, x, the length, the options, the rectangle when the options use one, the text
+        uint16_t options = 0;
+        if (!params.Words<2>() || !params.Unsigned(length) || !params.Unsigned(options))
+            return std::nullopt;
+        if ((options & (ETO_OPAQUE | ETO_CLIPPED)) && !params.Words<4>())
+            return std::nullopt;
+        if (!params.Text(length, text))
+            return std::nullopt;
+        return text;
+    }
+    default:
+        return std::nullopt;
+    }
+}
 
 // ---- Enhanced metafiles ----
 // A record: its type and its size in bytes (header included, a multiple of 4), then its fields.
