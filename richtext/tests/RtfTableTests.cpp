@@ -445,6 +445,56 @@ TEST(RtfTables, ATextBoxHoldingATableKeepsItInsideTheCellItStandsIn)
     }
 }
 
+// A box whose text ends with its table, no paragraph after it: the table ends with the box, and
+// what follows the box stands where the box is anchored, before a table at that depth or none.
+TEST(RtfTables, TheParagraphsAfterATextBoxEndingWithItsTableStandWhereTheBoxIs)
+{
+    const std::string box
+        = R"({\shp{\*\shpinst{\sp{\sn fLine}{\sv 0}}{\shptxt \pard\plain\trowd\cellx1000\cellx2000)"
+          R"(\pard\intbl u1\cell u2\cell\row}}})";
+    const auto nestedRow = [](const char* edges) {
+        return std::string(R"({\*\nesttableprops\trowd)") + edges + R"(\nestrow}{\nonesttables\par})";
+    };
+    struct Case {
+        const char* what;
+        const char* depth; // the paragraphs' table words
+        const char* table; // a table at their depth
+        const char* before; // what they stand in, and after
+        const char* after;
+        const char* content[2]; // without and with the table after them
+    };
+    const Case cases[] = {
+        { "at the top level", "", R"(\trowd\cellx1000\cellx2000\pard\intbl t1\cell t2\cell\row)", "", "",
+            { "lead |[u1,u2]| trail|p2|p3|p4", "lead |[u1,u2]| trail|p2|p3|[t1,t2]|p4" } },
+        { "in a cell", R"(\intbl)", R"(\pard\intbl\itap2 t1\nestcell t2\nestcell)",
+            R"(\trowd\cellx3000\cellx6000)", R"(\cell c2\cell\row)",
+            { "[lead |[u1,u2]| trail|p2|p3|,c2]|p4", "[lead |[u1,u2]| trail|p2|p3|[t1,t2],c2]|p4" } },
+        { "in a nested cell", R"(\intbl\itap2)", R"(\pard\intbl\itap3 t1\nestcell t2\nestcell)",
+            R"(\trowd\cellx5000\cellx9000)", R"(\nestcell n2\nestcell)",
+            { "[[lead |[u1,u2]| trail|p2|p3|,n2]|o,p]|p4",
+                "[[lead |[u1,u2]| trail|p2|p3|[t1,t2],n2]|o,p]|p4" } },
+    };
+    for (const Case& c : cases) {
+        for (const bool tableAfter : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (tableAfter ? ", a table after them" : ""));
+            const std::string depth = c.depth;
+            std::string rtf = R"({\rtf1)" + std::string(c.before) + R"(\pard)" + depth + " lead " + box
+                + R"( trail\par\pard)" + depth + R"( p2\par\pard)" + depth + R"( p3\par)";
+            if (tableAfter) {
+                rtf += c.table;
+                if (!depth.empty())
+                    rtf += nestedRow(R"(\cellx1000\cellx2000)") + R"(\pard)" + depth;
+            }
+            rtf += c.after;
+            if (depth.ends_with("itap2"))
+                rtf += nestedRow(R"(\cellx2000\cellx4000)") + R"(\pard\intbl o\cell p\cell\row)";
+            ImportedTables doc(rtf + R"(\pard p4\par})");
+            EXPECT_EQ(doc.Content(), c.content[tableAfter]);
+            EXPECT_TRUE(doc.report.IsWhole());
+        }
+    }
+}
+
 // Word processors begin a text box's or a field's text with \pard: the table around it stays.
 TEST(RtfTables, AParagraphResetInATextBoxOrFieldKeepsTheTableAround)
 {

@@ -327,7 +327,8 @@ private:
     bool InsertTable();
     // Ends the innermost table.
     void FinishTable(bool contentFollows);
-    // As a text box's text ends: ends the tables inside it.
+    // As a text box's text ends: ends the tables inside it, and its paragraph's depth is the
+    // anchor's again.
     void EndFrameTables();
     int TableDepth() const { return m_groups.back().tableDepth; }
     // A text read where it stands inside the group (a frame's text, a field's result): a

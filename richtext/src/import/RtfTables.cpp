@@ -418,9 +418,12 @@ void RtfReader::FinishTable(bool contentFollows)
 
 void RtfReader::EndFrameTables()
 {
-    // A text box's tables end with its text, whatever its last cell says.
-    while (m_tables.size() > static_cast<size_t>(m_groups.back().tableBase))
+    // A text box's tables end with its text, whatever its last cell says: what follows stands
+    // where the box is anchored.
+    State& state = m_groups.back();
+    while (m_tables.size() > static_cast<size_t>(state.tableBase))
         FinishTable(false);
+    state.tableDepth = state.tableBase;
 }
 
 DWord& RtfReader::Target()
