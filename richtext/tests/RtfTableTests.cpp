@@ -571,6 +571,38 @@ TEST(RtfTables, TheFirstListItemAfterATableKeepsItsMarker)
     EXPECT_EQ(bullets(*inCell.Table()->GetCell(1, 1)), "-bb");
 }
 
+// RTF gives the paragraph holding a table no format of its own: it takes the plain one, neither the
+// list item's before the table nor the centred item's read after it, in the flow and in a cell.
+TEST(RtfTables, TheParagraphHoldingATableTakesNoFormatOfTheListAroundIt)
+{
+    // Each mark: 'b' with a bullet, '-' without; 'i' indented; 'c' centred.
+    const auto formats = [](DWord& flow) {
+        constexpr int kCentre = 6;
+        std::string out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n))) {
+                out += mark->GetBullet() ? " b" : " -";
+                out += mark->Format().leftIndent != 0 || mark->Format().firstIndent != 0 ? "i" : "";
+                out += mark->GetHAlign(1) == kCentre ? "c" : "";
+            }
+        }
+        return out;
+    };
+    const std::string item = R"({\listtext\'95\tab}\ls1\li720\fi-360 )";
+    ImportedTables inFlow(R"({\rtf1\pard)" + item + R"(one\par\trowd\cellx4000\pard\intbl a\cell\row\pard\qc)"
+        + item + R"(two\par})");
+    ASSERT_EQ(inFlow.Content(), "one|[a]|two");
+    EXPECT_EQ(formats(inFlow.flow), " bi - bic");
+
+    ImportedTables inCell(R"({\rtf1\trowd\cellx4000\pard\intbl)" + item
+        + R"(one\par\pard\intbl\itap2 a\nestcell{\*\nesttableprops\trowd\cellx2000\nestrow}{\nonesttables\par})"
+          R"(\pard\intbl\qc)"
+        + item + R"(two\cell\row\pard})");
+    ASSERT_EQ(inCell.Content(), "[one|[a]|two]");
+    EXPECT_EQ(formats(*inCell.Table()->GetCell(1, 1)), " bi - bic");
+}
+
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a
 // paragraph a row and a tab between two cells, and counted once each.
 TEST(RtfTables, TablesNestedTooDeepAreReadAsTextAndCounted)

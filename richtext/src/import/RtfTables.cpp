@@ -280,10 +280,10 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
     const auto begun = table.emptyCounts.find(table.cell);
     if (!joins || (forContent && (begun == table.emptyCounts.end() || pieces->GetCount() != begun->second))) {
         const bool opening = std::exchange(m_openingCell, true);
-        const bool waits = std::exchange(m_markerWaits, true);
+        const bool waits = std::exchange(m_formatWaits, true);
         EndParagraph();
         m_openingCell = opening;
-        m_markerWaits = waits;
+        m_formatWaits = waits;
     }
     if (!joins)
         table.emptyCounts[table.cell] = pieces->GetCount();
@@ -410,9 +410,9 @@ void RtfReader::FinishTable(bool contentFollows)
     // What follows the table begins a paragraph of its own; the list marker read before it is
     // that paragraph's, not the table's.
     if (inserted && contentFollows) {
-        const bool waits = std::exchange(m_markerWaits, true);
+        const bool waits = std::exchange(m_formatWaits, true);
         EndParagraph();
-        m_markerWaits = waits;
+        m_formatWaits = waits;
     }
 }
 
