@@ -572,7 +572,8 @@ TEST(RtfTables, TheFirstListItemAfterATableKeepsItsMarker)
 }
 
 // RTF gives the paragraph holding a table no format of its own: it takes the plain one, neither the
-// list item's before the table nor the centred item's read after it, in the flow and in a cell.
+// list item's before the table nor the centred item's read after it, in the flow and in a cell,
+// nor at the end of the input the list item's its cells were read in.
 TEST(RtfTables, TheParagraphHoldingATableTakesNoFormatOfTheListAroundIt)
 {
     // Each mark: 'b' with a bullet, '-' without; 'i' indented; 'c' centred.
@@ -601,6 +602,10 @@ TEST(RtfTables, TheParagraphHoldingATableTakesNoFormatOfTheListAroundIt)
         + item + R"(two\cell\row\pard})");
     ASSERT_EQ(inCell.Content(), "[one|[a]|two]");
     EXPECT_EQ(formats(*inCell.Table()->GetCell(1, 1)), " bi - bic");
+
+    ImportedTables atEnd(R"({\rtf1\pard)" + item + R"(one\par\trowd\cellx4000\intbl a\cell\row})");
+    ASSERT_EQ(atEnd.Content(), "one|[a]");
+    EXPECT_EQ(formats(atEnd.flow), " bi -");
 }
 
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a

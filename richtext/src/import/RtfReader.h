@@ -357,6 +357,8 @@ private:
     // cell's first paragraph, or the one holding a table, which ends as the content after it
     // comes. It takes the plain format; the marker waits for its own paragraph.
     bool m_formatWaits = false;
+    // The last table inserted into the flow went into a paragraph of its own, after a \par.
+    bool m_tableOwnsParagraph = false;
 };
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`

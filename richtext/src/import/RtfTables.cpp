@@ -379,8 +379,10 @@ bool RtfReader::InsertTable()
     }
     if (built.row.padding > 0)
         table->SetCellPadding(built.row.padding);
-    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
     DWord& holder = built.holder;
+    if (&holder == &m_flow)
+        m_tableOwnsParagraph = m_markWaiting;
+    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
     if (!holder.InsertPiece(table, ModeFor(holder), OutFor(holder))) {
         delete table;
         return false;
