@@ -26,7 +26,7 @@ packages=(
   fonts-liberation fonts-liberation2 fonts-dejavu-core fonts-dejavu-extra
   wamerican wbritish wamerican-large hunspell hunspell-en-us strace libwmf-bin
   pandoc unrtf giflib-tools libtiff-tools python3-pil python3-olefile libgsf-bin chromium
-  python3-numpy gnuplot-nox
+  python3-numpy gnuplot-nox locales
   libcgi-pm-perl libdbi-perl libdbd-sqlite3-perl sqlite3 lighttpd curl file
   mdbtools mdbtools-dev
 )

@@ -445,6 +445,56 @@ TEST(RtfTables, ATextBoxHoldingATableKeepsItInsideTheCellItStandsIn)
     }
 }
 
+// A box whose text ends with its table, no paragraph after it: the table ends with the box, and
+// what follows the box stands where the box is anchored, before a table at that depth or none.
+TEST(RtfTables, TheParagraphsAfterATextBoxEndingWithItsTableStandWhereTheBoxIs)
+{
+    const std::string box
+        = R"({\shp{\*\shpinst{\sp{\sn fLine}{\sv 0}}{\shptxt \pard\plain\trowd\cellx1000\cellx2000)"
+          R"(\pard\intbl u1\cell u2\cell\row}}})";
+    const auto nestedRow = [](const char* edges) {
+        return std::string(R"({\*\nesttableprops\trowd)") + edges + R"(\nestrow}{\nonesttables\par})";
+    };
+    struct Case {
+        const char* what;
+        const char* depth; // the paragraphs' table words
+        const char* table; // a table at their depth
+        const char* before; // what they stand in, and after
+        const char* after;
+        const char* content[2]; // without and with the table after them
+    };
+    const Case cases[] = {
+        { "at the top level", "", R"(\trowd\cellx1000\cellx2000\pard\intbl t1\cell t2\cell\row)", "", "",
+            { "lead |[u1,u2]| trail|p2|p3|p4", "lead |[u1,u2]| trail|p2|p3|[t1,t2]|p4" } },
+        { "in a cell", R"(\intbl)", R"(\pard\intbl\itap2 t1\nestcell t2\nestcell)",
+            R"(\trowd\cellx3000\cellx6000)", R"(\cell c2\cell\row)",
+            { "[lead |[u1,u2]| trail|p2|p3|,c2]|p4", "[lead |[u1,u2]| trail|p2|p3|[t1,t2],c2]|p4" } },
+        { "in a nested cell", R"(\intbl\itap2)", R"(\pard\intbl\itap3 t1\nestcell t2\nestcell)",
+            R"(\trowd\cellx5000\cellx9000)", R"(\nestcell n2\nestcell)",
+            { "[[lead |[u1,u2]| trail|p2|p3|,n2]|o,p]|p4",
+                "[[lead |[u1,u2]| trail|p2|p3|[t1,t2],n2]|o,p]|p4" } },
+    };
+    for (const Case& c : cases) {
+        for (const bool tableAfter : { false, true }) {
+            SCOPED_TRACE(std::string(c.what) + (tableAfter ? ", a table after them" : ""));
+            const std::string depth = c.depth;
+            std::string rtf = R"({\rtf1)" + std::string(c.before) + R"(\pard)" + depth + " lead " + box
+                + R"( trail\par\pard)" + depth + R"( p2\par\pard)" + depth + R"( p3\par)";
+            if (tableAfter) {
+                rtf += c.table;
+                if (!depth.empty())
+                    rtf += nestedRow(R"(\cellx1000\cellx2000)") + R"(\pard)" + depth;
+            }
+            rtf += c.after;
+            if (depth.ends_with("itap2"))
+                rtf += nestedRow(R"(\cellx2000\cellx4000)") + R"(\pard\intbl o\cell p\cell\row)";
+            ImportedTables doc(rtf + R"(\pard p4\par})");
+            EXPECT_EQ(doc.Content(), c.content[tableAfter]);
+            EXPECT_TRUE(doc.report.IsWhole());
+        }
+    }
+}
+
 // Word processors begin a text box's or a field's text with \pard: the table around it stays.
 TEST(RtfTables, AParagraphResetInATextBoxOrFieldKeepsTheTableAround)
 {
@@ -519,6 +569,43 @@ TEST(RtfTables, TheFirstListItemAfterATableKeepsItsMarker)
         + item + "one\\par" + item + R"(two\cell\row\pard})");
     ASSERT_EQ(inCell.Content(), "[[a]|one|two]");
     EXPECT_EQ(bullets(*inCell.Table()->GetCell(1, 1)), "-bb");
+}
+
+// RTF gives the paragraph holding a table no format of its own: it takes the plain one, neither the
+// list item's before the table nor the centred item's read after it, in the flow and in a cell,
+// nor at the end of the input the list item's its cells were read in.
+TEST(RtfTables, TheParagraphHoldingATableTakesNoFormatOfTheListAroundIt)
+{
+    // Each mark: 'b' with a bullet, '-' without; 'i' indented; 'c' centred.
+    const auto formats = [](DWord& flow) {
+        constexpr int kCentre = 6;
+        std::string out;
+        DContext* tree = flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* mark = dynamic_cast<testhost::Mark*>(tree->GetAt(n))) {
+                out += mark->GetBullet() ? " b" : " -";
+                out += mark->Format().leftIndent != 0 || mark->Format().firstIndent != 0 ? "i" : "";
+                out += mark->GetHAlign(1) == kCentre ? "c" : "";
+            }
+        }
+        return out;
+    };
+    const std::string item = R"({\listtext\'95\tab}\ls1\li720\fi-360 )";
+    ImportedTables inFlow(R"({\rtf1\pard)" + item + R"(one\par\trowd\cellx4000\pard\intbl a\cell\row\pard\qc)"
+        + item + R"(two\par})");
+    ASSERT_EQ(inFlow.Content(), "one|[a]|two");
+    EXPECT_EQ(formats(inFlow.flow), " bi - bic");
+
+    ImportedTables inCell(R"({\rtf1\trowd\cellx4000\pard\intbl)" + item
+        + R"(one\par\pard\intbl\itap2 a\nestcell{\*\nesttableprops\trowd\cellx2000\nestrow}{\nonesttables\par})"
+          R"(\pard\intbl\qc)"
+        + item + R"(two\cell\row\pard})");
+    ASSERT_EQ(inCell.Content(), "[one|[a]|two]");
+    EXPECT_EQ(formats(*inCell.Table()->GetCell(1, 1)), " bi - bic");
+
+    ImportedTables atEnd(R"({\rtf1\pard)" + item + R"(one\par\trowd\cellx4000\intbl a\cell\row})");
+    ASSERT_EQ(atEnd.Content(), "one|[a]");
+    EXPECT_EQ(formats(atEnd.flow), " bi -");
 }
 
 // Tables nested deeper than the reader nests are read as text of the deepest cell it keeps, a

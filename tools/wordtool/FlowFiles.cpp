@@ -7,6 +7,8 @@
 #include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -46,6 +48,24 @@ bool IsBlockFile(const std::string& path)
     return std::string_view(start, sizeof start) == "RIFF";
 }
 
+std::string DamagedDocumentId(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    const auto length = static_cast<uint64_t>(std::max<std::streamoff>(file.tellg(), 0));
+    char header[12] {};
+    file.seekg(0);
+    if (!file.read(header, sizeof header))
+        return {};
+    const std::string_view id(header, 4), form(header + 8, 4);
+    uint64_t size = 0;
+    for (int i = 3; i >= 0; --i)
+        size = size << 8 | static_cast<uint8_t>(header[4 + i]);
+    // A text's bytes read as a size are over a hundred megabytes: more than such a file holds.
+    if (id == "RIFF" || form != wordhost::kDocumentForm || size + 8 > length)
+        return {};
+    return "its first id is not \"RIFF\", though the rest of its header is a document's; nothing was read";
+}
+
 std::string ReadStoredFlow(const std::string& path, wordhost::Flow& flow)
 {
     if (std::string why = tools::WhyUnreadable(path); !why.empty())
@@ -53,7 +73,9 @@ std::string ReadStoredFlow(const std::string& path, wordhost::Flow& flow)
     std::string damage;
     if (wordhost::ReadDocument(path, flow, &damage))
         return {};
-    if (!IsBlockFile(path) || damage.empty())
+    if (!IsBlockFile(path))
+        damage = DamagedDocumentId(path);
+    if (damage.empty())
         return path + ": not a document holding a flow";
     if (flow.LastRead().piecesRead == 0)
         return path + ": damaged: " + damage;
@@ -82,8 +104,9 @@ std::unique_ptr<wordhost::Flow> OpenFlow(const std::string& path, ImportReport* 
         *why = path + ": " + *why;
         return nullptr;
     }
-    // A block file is a stored document or refused, never read as text.
-    if (!IsBlockFile(path))
+    // A block file is a stored document or refused, never read as text; so is a document whose
+    // first id is damaged.
+    if (!IsBlockFile(path) && DamagedDocumentId(path).empty())
         return ImportFlow(path, report, why);
     auto stored = std::make_unique<wordhost::Flow>();
     if (*why = ReadStoredFlow(path, *stored); !why->empty())

@@ -22,6 +22,10 @@ constexpr int kDoneWithDamage = 3;
 std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport* report, std::string* why);
 // Whether the file starts as a block file does (the tool's documents among them).
 bool IsBlockFile(const std::string& path);
+// For a file with the rest of a document's header (a size the file holds, then the document's
+// form) whose first id is not "RIFF": what is damaged. Empty for any other file. Such a file is a
+// damaged document, never text.
+std::string DamagedDocumentId(const std::string& path);
 // Reads the flow a stored document holds into `flow`. Empty when it read whole, or up to damage
 // after some pieces (the flow's LastRead says what was damaged, what it cost and what was passed
 // over); else why not: the file cannot be read, holds no document's flow, or is damaged before

@@ -11,12 +11,15 @@ namespace {
 // Why a block file (the tool's own document or another) is no file to import; empty for others.
 std::string WhyBlockFile(const std::string& path)
 {
-    if (!IsBlockFile(path))
+    const std::string damagedId = DamagedDocumentId(path);
+    if (!IsBlockFile(path) && damagedId.empty())
         return {};
     wordhost::Flow stored;
     std::string damage;
     if (wordhost::ReadDocument(path, stored, &damage))
         return path + ": already a document holding a flow, not a file to import; nothing was imported";
+    if (damage.empty())
+        damage = damagedId;
     if (!damage.empty())
         return path + ": damaged: " + damage + "; nothing was imported";
     return path + ": a block file, not RTF, Write or text; nothing was imported";

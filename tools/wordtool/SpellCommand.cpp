@@ -70,9 +70,11 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!CheckSpelling(*flow, &stops))
         return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
     const tools::LocaleText locale;
+    tools::UnshownCharacters unshown;
     for (const std::string& word : stops)
-        cli.PrintLine(locale.ToOutput(word));
-    return cli.Finish(std::max(ReportImport(cli, path, report), ReportStoredRead(cli, path, *flow)));
+        cli.PrintLine(locale.ToOutput(word, &unshown));
+    return cli.Finish(std::max({ ReportImport(cli, path, report), ReportStoredRead(cli, path, *flow),
+        locale.ReportUnshown(cli, unshown) }));
 }
 
 } // namespace wordtool

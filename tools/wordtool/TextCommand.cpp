@@ -18,8 +18,11 @@ int TextCommand(tools::CommandLine& cli, int argc, char** argv)
     const auto flow = OpenFlow(argv[2], &report, &why);
     if (!flow)
         return cli.Fail(why);
-    cli.Print("%s", tools::LocaleText().ToOutput(FlowText(*flow, TextForm::Plain)).c_str());
-    return cli.Finish(std::max(ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow)));
+    const tools::LocaleText locale;
+    tools::UnshownCharacters unshown;
+    cli.Print("%s", locale.ToOutput(FlowText(*flow, TextForm::Plain), &unshown).c_str());
+    return cli.Finish(std::max({ ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow),
+        locale.ReportUnshown(cli, unshown) }));
 }
 
 } // namespace wordtool

@@ -26,6 +26,7 @@
 
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -138,11 +139,13 @@ constexpr char kUsageAfterPage[]
       "nothing said. Text given on the command line\n"
       "is read in the locale's encoding (LC_ALL, LC_CTYPE, LANG), and dump, text and spell\n"
       "print in it; a character the code page lacks is refused. In the C locale bytes pass as\n"
-      "they are.\n"
+      "they are. A character the locale's encoding cannot show is printed as \"?\": dump,\n"
+      "text, spell and replay say how many and which (status 3).\n"
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
       "line; 3 done but not whole: a file was imported or a document read with damage,\n"
-      "characters the code page lacks, blocks, pictures or texts left out, or a picture was\n"
-      "cut short, as standard error says, and what could be read and held was used.\n";
+      "characters the code page lacks, blocks, pictures or texts left out, a picture was\n"
+      "cut short, or characters were printed as \"?\", as standard error says, and what could\n"
+      "be read and held was used.\n";
 
 std::string Usage()
 {
@@ -284,8 +287,11 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     wordhost::Flow flow;
     if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
-    cli.Print("%s", tools::LocaleText().ToOutput(wordtool::DumpFlow(flow)).c_str());
-    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
+    const tools::LocaleText locale;
+    tools::UnshownCharacters unshown;
+    cli.Print("%s", locale.ToOutput(wordtool::DumpFlow(flow), &unshown).c_str());
+    return cli.Finish(
+        std::max(wordtool::ReportStoredRead(cli, argv[2], flow), locale.ReportUnshown(cli, unshown)));
 }
 
 // A positive whole number of units, at most a million.
@@ -384,9 +390,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     wordtool::FlowReplay replay(flow);
     for (const wordtool::ReplayStep& step : script.steps)
         replay.Play(step);
-    cli.Print("%s--\n", locale.ToOutput(wordtool::FlowText(flow)).c_str());
+    tools::UnshownCharacters unshown;
+    cli.Print("%s--\n", locale.ToOutput(wordtool::FlowText(flow), &unshown).c_str());
     for (const std::string& action : replay.Actions())
-        cli.Print("%s\n", locale.ToOutput(action).c_str());
+        cli.Print("%s\n", locale.ToOutput(action, &unshown).c_str());
     if (!png.empty()) {
         if (why = replay.SavePicture(png); !why.empty())
             return cli.Fail(why);
@@ -396,7 +403,8 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
             return cli.Fail(why);
     }
     // What the read passed over is not in what was shown or saved.
-    return cli.Finish(wordtool::ReportStoredRead(cli, argv[2], flow));
+    return cli.Finish(
+        std::max(wordtool::ReportStoredRead(cli, argv[2], flow), locale.ReportUnshown(cli, unshown)));
 }
 
 } // namespace

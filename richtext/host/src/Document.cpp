@@ -13,7 +13,7 @@ int WriteDocument(const std::string& path, DWord& flow)
     if (!file)
         return 0;
     DRIFF riff { 0, file };
-    int ok = riff.OpenNewBlock("WDOC", MMIO_CREATERIFF) == 0;
+    int ok = riff.OpenNewBlock(kDocumentForm, MMIO_CREATERIFF) == 0;
     if (ok) {
         ok = flow.SaveContent(riff, 0);
         if (riff.CloseBlock() != 0)
@@ -32,7 +32,7 @@ int ReadDocument(const std::string& path, DWord& flow, std::string* damage)
     DRIFF riff { 0, file };
     std::string why;
     int ok = 0;
-    const DWORD found = riff.FindBlock("WDOC", nullptr);
+    const DWORD found = riff.FindBlock(kDocumentForm, nullptr);
     if (found == BIO_RIFF) {
         ok = flow.OpenContent(riff);
         if (const auto* host = dynamic_cast<const Flow*>(&flow); !ok && host)

@@ -58,43 +58,45 @@ void RtfReader::InsertWaitingMark()
 void RtfReader::FormatOpenParagraph()
 {
     // A mark begins its paragraph: the one the import inserted, or for the first paragraph the
-    // caret's.
-    const State& state = m_groups.back();
+    // caret's. The format read while one waits is the next paragraph's, not this one's.
+    static const State kPlain {};
+    const State& state = m_formatWaits ? kPlain : m_groups.back();
     if (m_openMark) {
         m_openMark->SetHAlign(state.align);
         m_openMark->ImportIndent(ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent));
         m_openMark->ImportListLevel(ParagraphListLevel());
         m_openMark->ImportSpacing(ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter));
-        if (!m_markerWaits)
+        if (!m_formatWaits) {
             ApplyListMarker(*m_openMark);
-        CountParagraphFormatLeftOut();
+            CountParagraphFormatLeftOut();
+        }
     } else if (m_inCaretParagraph && &Target() == &m_flow) {
-        FormatCaretParagraph();
-        CountParagraphFormatLeftOut();
+        FormatCaretParagraph(state);
+        if (!m_formatWaits)
+            CountParagraphFormatLeftOut();
     }
     m_inCaretParagraph = false;
-    if (!m_markerWaits)
+    if (!m_formatWaits)
         m_pendingListMarker.clear();
 }
 
 int RtfReader::ParagraphListLevel() const
 {
-    if (m_markerWaits)
+    if (m_formatWaits)
         return 0; // the list's paragraph follows
     const State& state = m_groups.back();
     const bool inList = state.inList || m_pendingListMarker.find_first_not_of(" \t") != std::string::npos;
     return inList ? state.listLevel : 0;
 }
 
-void RtfReader::FormatCaretParagraph()
+void RtfReader::FormatCaretParagraph(const State& state)
 {
-    const State& state = m_groups.back();
     fileimport::FormatCaretParagraph(m_flow,
         { state.align, ToFlowUnits(state.firstIndent), ToFlowUnits(state.leftIndent), ParagraphListLevel(),
             ToFlowUnits(state.spaceBefore), ToFlowUnits(state.spaceAfter) },
         m_mode, m_out);
     DHardBreak* mark = m_flow.GetCaretPosition().GetHardBreak();
-    if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING) && !m_markerWaits)
+    if (mark && !IsPieceKind(mark->GetType(), PIECE_CLOSING) && !m_formatWaits)
         ApplyListMarkerUndoably(*mark);
 }
 

@@ -154,14 +154,19 @@ RtfReader::Result RtfReader::Read(std::string_view text)
                 AddText(c);
         }
     }
+    const bool endsWithTable = !m_tables.empty();
     while (!m_tables.empty())
         FinishTable(false);
     FlushRun();
     SettleShapePicture();
     SettleHighSurrogate();
-    // A \par that closed the last paragraph formatted it; the mark it left waiting stays out.
-    if (!m_markWaiting)
+    // A \par that closed the last paragraph formatted it; the mark it left waiting stays out. A
+    // table's own paragraph takes no format of the cells read last.
+    if (!m_markWaiting) {
+        const bool waits = std::exchange(m_formatWaits, endsWithTable && m_tableOwnsParagraph);
         FormatOpenParagraph();
+        m_formatWaits = waits;
+    }
     if (documentClosed)
         CloseGroup();
     // Binary data cut short leaves its groups open too: the one report says enough.

@@ -195,13 +195,14 @@ private:
     void CountParagraphFormatLeftOut();
     void EndFontEntry();
     void EndParagraph();
+    // Gives the open paragraph its format, or the plain one when its format waits.
     void FormatOpenParagraph();
     // The open paragraph's list level: \ilvl of a paragraph in a list (by \ls or its marker's
     // text), 0 for others (a writer gives headings an outline level there too).
     int ParagraphListLevel() const;
     // The first paragraph's format goes to the mark of the paragraph the caret stood in, as
     // steps of the import's undo action.
-    void FormatCaretParagraph();
+    void FormatCaretParagraph(const State& paragraph);
     // Inserts the mark a \par left waiting for content (so that a closing \par adds no empty
     // paragraph).
     void InsertWaitingMark();
@@ -330,7 +331,8 @@ private:
     bool InsertTable();
     // Ends the innermost table.
     void FinishTable(bool contentFollows);
-    // As a text box's text ends: ends the tables inside it.
+    // As a text box's text ends: ends the tables inside it, and its paragraph's depth is the
+    // anchor's again.
     void EndFrameTables();
     int TableDepth() const { return m_groups.back().tableDepth; }
     // A text read where it stands inside the group (a frame's text, a field's result): a
@@ -354,9 +356,12 @@ private:
     uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
     bool m_flatRowEnded = false; // a paragraph before the next content
     bool m_openingCell = false; // a cell's first mark goes in
-    // The paragraph ending is not the one the waiting list marker was read for: that is a cell's
-    // first paragraph, or the one after a table.
-    bool m_markerWaits = false;
+    // The paragraph ending is not the one whose format and list marker were read: that is a
+    // cell's first paragraph, or the one holding a table, which ends as the content after it
+    // comes. It takes the plain format; the marker waits for its own paragraph.
+    bool m_formatWaits = false;
+    // The last table inserted into the flow went into a paragraph of its own, after a \par.
+    bool m_tableOwnsParagraph = false;
 };
 
 // Reads RTF into the flow at its caret as one "Import Text" action: `text`, then what `more`

@@ -280,10 +280,10 @@ void RtfReader::OpenCell(RtfTable& table, bool forContent)
     const auto begun = table.emptyCounts.find(table.cell);
     if (!joins || (forContent && (begun == table.emptyCounts.end() || pieces->GetCount() != begun->second))) {
         const bool opening = std::exchange(m_openingCell, true);
-        const bool waits = std::exchange(m_markerWaits, true);
+        const bool waits = std::exchange(m_formatWaits, true);
         EndParagraph();
         m_openingCell = opening;
-        m_markerWaits = waits;
+        m_formatWaits = waits;
     }
     if (!joins)
         table.emptyCounts[table.cell] = pieces->GetCount();
@@ -379,8 +379,10 @@ bool RtfReader::InsertTable()
     }
     if (built.row.padding > 0)
         table->SetCellPadding(built.row.padding);
-    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
     DWord& holder = built.holder;
+    if (&holder == &m_flow)
+        m_tableOwnsParagraph = m_markWaiting;
+    InsertWaitingMark(); // the table stands in the paragraph a \par before it began
     if (!holder.InsertPiece(table, ModeFor(holder), OutFor(holder))) {
         delete table;
         return false;
@@ -410,17 +412,20 @@ void RtfReader::FinishTable(bool contentFollows)
     // What follows the table begins a paragraph of its own; the list marker read before it is
     // that paragraph's, not the table's.
     if (inserted && contentFollows) {
-        const bool waits = std::exchange(m_markerWaits, true);
+        const bool waits = std::exchange(m_formatWaits, true);
         EndParagraph();
-        m_markerWaits = waits;
+        m_formatWaits = waits;
     }
 }
 
 void RtfReader::EndFrameTables()
 {
-    // A text box's tables end with its text, whatever its last cell says.
-    while (m_tables.size() > static_cast<size_t>(m_groups.back().tableBase))
+    // A text box's tables end with its text, whatever its last cell says: what follows stands
+    // where the box is anchored.
+    State& state = m_groups.back();
+    while (m_tables.size() > static_cast<size_t>(state.tableBase))
         FinishTable(false);
+    state.tableDepth = state.tableBase;
 }
 
 DWord& RtfReader::Target()

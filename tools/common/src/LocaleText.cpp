@@ -1,7 +1,9 @@
 #include <tools/LocaleText.h>
 
+#include <tools/CommandLine.h>
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <langinfo.h>
 #include <locale.h>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace tools {
@@ -80,7 +83,34 @@ std::string CharacterName(std::string_view utf32)
     return name;
 }
 
+// The code page's character `text` starts with, converted by `toUnicode`: its length in bytes and
+// its name; a byte the page leaves undefined is named as a byte.
+std::pair<size_t, std::string> FirstCharacter(std::string_view text, Converter& toUnicode)
+{
+    constexpr size_t kLongestCharacter = 4;
+    size_t stoppedAt = 0;
+    for (size_t length = 1; length <= std::min(text.size(), kLongestCharacter); ++length) {
+        std::string unicode;
+        if (toUnicode.Convert(text.substr(0, length), unicode, &stoppedAt) && unicode.size() == 4)
+            return { length, CharacterName(unicode) };
+    }
+    char name[16];
+    std::snprintf(name, sizeof name, "byte 0x%02X", unsigned(uint8_t(text[0])));
+    return { 1, name };
+}
+
 } // namespace
+
+void UnshownCharacters::Add(std::string name)
+{
+    ++count;
+    if (std::find(named.begin(), named.end(), name) != named.end())
+        return;
+    if (named.size() < kNamed)
+        named.push_back(std::move(name));
+    else
+        more = true;
+}
 
 LocaleText::LocaleText()
 {
@@ -139,7 +169,7 @@ std::optional<std::string> LocaleText::Convert(
     return text;
 }
 
-std::string LocaleText::ToOutput(std::string_view text) const
+std::string LocaleText::ToOutput(std::string_view text, UnshownCharacters* unshown) const
 {
     if (m_codeset.empty())
         return std::string(text);
@@ -148,11 +178,32 @@ std::string LocaleText::ToOutput(std::string_view text) const
         return std::string(text);
     std::string out;
     size_t stoppedAt = 0;
+    std::optional<Converter> toUnicode; // to tell the character apart, once one cannot be shown
     while (!toLocale.Convert(text, out, &stoppedAt)) {
         out += '?';
-        text.remove_prefix(stoppedAt + 1);
+        text.remove_prefix(stoppedAt);
+        if (!toUnicode)
+            toUnicode.emplace("UTF-32LE", EnginePage());
+        auto [length, name] = FirstCharacter(text, *toUnicode);
+        text.remove_prefix(length);
+        if (unshown)
+            unshown->Add(std::move(name));
     }
     return out;
+}
+
+int LocaleText::ReportUnshown(const CommandLine& cli, const UnshownCharacters& unshown) const
+{
+    if (unshown.count == 0)
+        return 0;
+    std::string message = std::to_string(unshown.count) + (unshown.count == 1 ? " character" : " characters")
+        + " the locale's encoding (" + m_codeset + ") cannot show, printed as \"?\":";
+    for (const std::string& name : unshown.named)
+        message += " " + name;
+    if (unshown.more)
+        message += " ...";
+    cli.Fail(message);
+    return kSomethingLeftOut;
 }
 
 } // namespace tools

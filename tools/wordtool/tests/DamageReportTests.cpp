@@ -69,12 +69,16 @@ TEST_F(DamageReport, ImportRefusesBlockFilesAndTheToolsOwnDocuments)
 {
     ASSERT_EQ(RunTool("wordtool", { "new", "doc.wdc", "--text", "Hello" }, m_folder).status, 0);
     Write("sound.wav", std::string("RIFF\4\0\0\0WAVE", 12));
+    std::string unmarked = testkit::ReadWhole(m_folder / "doc.wdc");
+    unmarked[0] = '\xFF';
+    Write("unmarked.wdc", unmarked);
     const struct {
         const char* in;
         const char* message;
     } cases[] = {
         { "doc.wdc", "doc.wdc: already a document holding a flow, not a file to import" },
         { "sound.wav", "sound.wav: a block file, not RTF, Write or text" },
+        { "unmarked.wdc", "unmarked.wdc: damaged: its first id is not \"RIFF\"" },
     };
     for (const auto& c : cases) {
         const auto run = RunTool("wordtool", { "import", c.in, "out.wdc" }, m_folder);
@@ -82,6 +86,11 @@ TEST_F(DamageReport, ImportRefusesBlockFilesAndTheToolsOwnDocuments)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+    // Text whose ninth byte starts the document's form is still text: its first bytes make no
+    // size the file holds.
+    Write("form.txt", "Form of WDOC files\n");
+    const auto text = RunTool("wordtool", { "import", "form.txt", "out.wdc" }, m_folder);
+    EXPECT_EQ(text.status, 0) << text.err;
 }
 
 // The offset of the header of the `n`th (from 0) LIST of the type.
@@ -113,6 +122,8 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
     untyped[ListHeader(whole, "PIEC", 2) + 8] ^= 0xFF;
     std::string strayed = whole; // a block of the first mark's of no printable id
     strayed[whole.find("Frst")] ^= 0xFF;
+    std::string unmarked = whole; // "RIFf": the rest of the header is the document's
+    unmarked[3] ^= 0x20;
     // A block of another writer's at the end of the flow, the flow's and the document's sizes
     // grown by it.
     std::string unknown = whole + "XTRA" + std::string("\4\0\0\0abcd", 8);
@@ -139,6 +150,9 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
         { "strayed.wdc", strayed, 1, "",
             "strayed.wdc: damaged: the flow: piece 1 (a paragraph mark) is damaged (a block's id is not "
             "four printable characters); it and the rest of the flow were not read" },
+        { "unmarked.wdc", unmarked, 1, "",
+            "unmarked.wdc: damaged: its first id is not \"RIFF\", though the rest of its header is a "
+            "document's; nothing was read" },
         { "cut.wdc", whole.substr(0, whole.size() / 2), 1, "",
             "cut.wdc: damaged: its blocks run past the end of the file (cut short, or a size is wrong); "
             "nothing was read" },

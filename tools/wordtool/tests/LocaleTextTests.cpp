@@ -79,6 +79,40 @@ TEST_F(LocaleText, RefusesWhatTheCodePageCannotHoldOrTheLocaleCannotRead)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "doc.wdc"));
 }
 
+// A character the locale's encoding lacks is printed as "?", and said: saved output would keep the
+// "?" for the document's character.
+TEST_F(LocaleText, CharactersTheLocaleCannotShowAreNamedWithStatus3)
+{
+    {
+        ToolLocale locale(kUtf8Locale);
+        ASSERT_EQ(
+            RunTool("wordtool",
+                { "new", "doc.wdc", "--text", "Caf\xc3\xa9 \xe2\x82\xac \xc5\x93\xe2\x82\xac" }, m_folder)
+                .status,
+            0);
+        for (const char* command : { "text", "dump" }) {
+            const auto shown = RunTool("wordtool", { command, "doc.wdc" }, m_folder);
+            EXPECT_EQ(shown.status, 0) << command;
+            EXPECT_EQ(shown.err, "") << command;
+        }
+    }
+    const tooltest::MadeLocale latin1(m_root, "ISO-8859-1");
+    if (!latin1.Made())
+        GTEST_SKIP() << "localedef could not make a Latin-1 locale (is the locales package installed?)";
+    ToolLocale locale(latin1.Name());
+    const std::string message
+        = "wordtool: 3 characters the locale's encoding (ISO-8859-1) cannot show, printed "
+          "as \"?\": U+20AC U+0153\n";
+    const auto text = RunTool("wordtool", { "text", "doc.wdc" }, m_folder);
+    EXPECT_EQ(text.status, 3);
+    EXPECT_EQ(text.out, "Caf\xe9 ? ??\n");
+    EXPECT_EQ(text.err, message);
+    const auto dump = RunTool("wordtool", { "dump", "doc.wdc" }, m_folder);
+    EXPECT_EQ(dump.status, 3);
+    EXPECT_NE(dump.out.find("text \"Caf\xe9 ? ??\""), std::string::npos) << dump.out;
+    EXPECT_EQ(dump.err, message);
+}
+
 TEST_F(LocaleText, AReplayTypesTheScriptsTextAndPrintsTheFlowInTheLocale)
 {
     ToolLocale locale(kUtf8Locale);

@@ -8,6 +8,9 @@ class DWord;
 
 namespace wordhost {
 
+// The form of the document's RIFF block.
+inline constexpr char kDocumentForm[] = "WDOC";
+
 // Writes `flow` as the only content of a new block document; 1 on success.
 int WriteDocument(const std::string& path, DWord& flow);
 // Reads the flow of a block document written by WriteDocument; 1 when it read whole (a host's

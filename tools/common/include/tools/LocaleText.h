@@ -3,11 +3,28 @@
 // LANG). The C and POSIX locales name no encoding beyond ASCII: there bytes pass as they are.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
+
+class CommandLine;
+
+// The characters an output printed as '?' because the locale's encoding cannot show them.
+struct UnshownCharacters {
+    // The characters named at most; the count goes on past them.
+    static constexpr size_t kNamed = 8;
+
+    uint64_t count = 0;
+    // The first distinct ones: "U+20AC", or "byte 0x81" for a byte the code page leaves undefined.
+    std::vector<std::string> named;
+    bool more = false; // other characters than those named
+
+    void Add(std::string name);
+};
 
 class LocaleText {
 public:
@@ -24,8 +41,13 @@ public:
     // that are not text of the locale's encoding are taken as the code page's, as a file saved
     // by another program in the code page holds them.
     std::optional<std::string> FromFileText(std::string_view input, std::string* why) const;
-    // The engine's text in the locale's encoding; a character the encoding lacks becomes '?'.
-    std::string ToOutput(std::string_view text) const;
+    // The engine's text in the locale's encoding; a character the encoding lacks becomes '?',
+    // counted in `unshown` when given.
+    std::string ToOutput(std::string_view text, UnshownCharacters* unshown = nullptr) const;
+    // Says on standard error how many characters were printed as '?' and names the first ones, so
+    // that output saved to a file is not taken for the document's text. The status the command
+    // ends with: kSomethingLeftOut, or 0 when every character could be shown.
+    int ReportUnshown(const CommandLine& cli, const UnshownCharacters& unshown) const;
     // False for the C and POSIX locales, where bytes pass as they are.
     bool NamesAnEncoding() const { return !m_codeset.empty(); }
 
