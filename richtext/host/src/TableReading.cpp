@@ -29,6 +29,7 @@ struct StoredCells {
     std::optional<DWORD> heightsSize;
 };
 
+// Counts the marks of a cell and whether each is one the writer stores.
 bool ReadMarks(DRIFF& block, DWORD size, StoredCells& stored)
 {
     stored.marksSize = size;
@@ -46,6 +47,7 @@ bool ReadMarks(DRIFF& block, DWORD size, StoredCells& stored)
     return true;
 }
 
+// Counts the cells' groups and whether "LisC" holds anything else.
 void CountGroups(DRIFF& list, StoredCells& stored)
 {
     chunkio::BlockList children(list);
