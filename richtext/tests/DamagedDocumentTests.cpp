@@ -4,13 +4,17 @@
 #include "TestHost.h"
 
 #include <jvword32/DTable.h>
+#include <jvword32/DUpdateWord.h>
 
 #include <pravane/kernel/ByteOrder.h>
+#include <testkit/PixelCanvas.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
@@ -60,6 +64,32 @@ void BuildSample(testhost::Flow& flow)
     flow.AddParagraph("The fifth");
 }
 
+// What the byte at a value may be damaged to: 0xFF, 0, one up and the other case, each once.
+std::vector<uint8_t> DamagedBytes(uint8_t byte)
+{
+    std::vector<uint8_t> damaged;
+    for (const uint8_t to : { uint8_t { 0xFF }, uint8_t { 0 }, uint8_t(byte + 1), uint8_t(byte ^ 0x20) }) {
+        if (to != byte && std::find(damaged.begin(), damaged.end(), to) == damaged.end())
+            damaged.push_back(to);
+    }
+    return damaged;
+}
+
+// Lays the flow out on a page 400 pixels wide and draws it there.
+void LayOutAndDraw(testhost::Flow& flow)
+{
+    testkit::PixelCanvas page(400, 400);
+    testhost::View view;
+    view.SetWindowDC(page.dc());
+    view.AttachWord(&flow, 0, nullptr);
+    RECT rect { 0, 0, 400, 400 };
+    view.SetScrollRect(rect);
+    flow.Resize(&rect, 0);
+    flow.Update(ACTION_FULL_LAYOUT, REDRAW_NONE, nullptr, nullptr, nullptr, 1);
+    flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
+    view.DetachWord(&flow);
+}
+
 class DamagedDocuments : public testkit::TempFolderTest {
 protected:
     // The sample written as "whole.wdc": its bytes, or none when it could not be written.
@@ -68,6 +98,16 @@ protected:
         testhost::Flow flow;
         BuildSample(flow);
         return testhost::WriteDocument(Posix("whole.wdc"), flow) == 1 ? ReadText("whole.wdc") : std::string();
+    }
+    // Writes `bytes` and reads them; false when the read refused them, naming the damage.
+    bool ReadDamaged(const std::string& bytes, testhost::Flow& read)
+    {
+        std::ofstream(Posix("damaged.wdc"), std::ios::binary) << bytes;
+        std::string damage;
+        if (testhost::ReadDocument(Posix("damaged.wdc"), read, &damage))
+            return true;
+        EXPECT_FALSE(damage.empty());
+        return false;
     }
 };
 
@@ -169,6 +209,81 @@ TEST_F(DamagedDocuments, EveryFlippedIdIsNamedOrReadsTheSame)
         }
     }
     EXPECT_GT(flips, 1000);
+}
+
+// The values a writer keeps together, each byte damaged: every piece's type, the table's rows and
+// columns, its cells' marks, border, padding and spacing, a number's form and suffix and a
+// bullet's shape. A read that answers whole holds the very document, or one of its own: the damage
+// left a value the writer stores (a number in letters for one in digits) or a size kept as stored
+// (named when it is past what is laid out), and saved again the read gives the damaged bytes.
+TEST_F(DamagedDocuments, EveryDamagedCountKindOrFormIsNamedOrReadsAsStored)
+{
+    const std::string whole = WriteSample();
+    ASSERT_FALSE(whole.empty());
+    const struct {
+        const char* id;
+        size_t bytes; // how many of the block's bytes, 0 for all
+    } fields[]
+        = { { "Type", 4 }, { "Tabl", 8 }, { "Word", 0 }, { "WAtr", 12 }, { "Numb", 8 }, { "Bull", 4 } };
+    std::vector<StoredBlock> blocks;
+    ListBlocks(whole, 0, whole.size(), blocks);
+    int damaged = 0;
+    int named = 0;
+    for (const StoredBlock& block : blocks) {
+        const auto field = std::find_if(std::begin(fields), std::end(fields),
+            [&](const auto& f) { return whole.compare(block.offset, 4, f.id) == 0; });
+        if (block.isList || field == std::end(fields))
+            continue;
+        const size_t start = block.offset + 8;
+        for (size_t at = start; at < start + (field->bytes ? field->bytes : block.size); ++at) {
+            for (const uint8_t to : DamagedBytes(static_cast<uint8_t>(whole[at]))) {
+                SCOPED_TRACE(std::string(field->id) + " byte " + std::to_string(at - start) + " set to "
+                    + std::to_string(to));
+                std::string bytes = whole;
+                bytes[at] = static_cast<char>(to);
+                ++damaged;
+                testhost::Flow read;
+                if (!ReadDamaged(bytes, read)) {
+                    ++named;
+                    continue;
+                }
+                ASSERT_EQ(testhost::WriteDocument(Posix("again.wdc"), read), 1);
+                const std::string again = ReadText("again.wdc");
+                EXPECT_TRUE(again == whole || again == bytes) << "reads as another document, status 0";
+            }
+        }
+    }
+    EXPECT_GT(damaged, 300);
+    EXPECT_GT(named, damaged * 3 / 4);
+}
+
+// Every byte of the table's piece damaged: each read, whole or cut at its damage, is laid out and
+// drawn in well under a second of processor time, however large a size the damage stored. (A
+// border of 16,711,680 pixels took 12 s.)
+TEST_F(DamagedDocuments, EveryDamagedByteOfATableOpensLaysOutAndDrawsWithinASecond)
+{
+    const std::string whole = WriteSample();
+    ASSERT_FALSE(whole.empty());
+    size_t table = whole.find("TLST");
+    while (table != std::string::npos && whole.compare(table + 12, 4, "NLST") != 0)
+        table = whole.find("TLST", table + 1);
+    ASSERT_NE(table, std::string::npos);
+    // The piece's list around the table's.
+    const size_t piece = whole.rfind("PIEC", table) - 8;
+    const size_t end
+        = piece + 8 + kernel::LoadLE<uint32_t>(reinterpret_cast<const uint8_t*>(whole.data()) + piece + 4);
+    for (size_t at = piece; at < end; ++at) {
+        for (const uint8_t to : DamagedBytes(static_cast<uint8_t>(whole[at]))) {
+            SCOPED_TRACE("byte " + std::to_string(at) + " set to " + std::to_string(to));
+            std::string bytes = whole;
+            bytes[at] = static_cast<char>(to);
+            const std::clock_t start = std::clock();
+            testhost::Flow read;
+            ReadDamaged(bytes, read);
+            LayOutAndDraw(read);
+            EXPECT_LT(std::clock() - start, CLOCKS_PER_SEC);
+        }
+    }
 }
 
 } // namespace

@@ -23,6 +23,8 @@ namespace {
 class StoredTable : public testhost::Table {
 public:
     using testhost::Table::Table;
+    // The engine's read alone, with its tolerance of blocks that disagree: the host names those.
+    int Open(DRIFF& riff) override { return DTable::Open(riff); }
     void SetSize(int width, int height, int widthUnit, int heightUnit)
     {
         m_nWidth = width;

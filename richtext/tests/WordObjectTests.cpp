@@ -124,6 +124,8 @@ TEST(WordObject, BorderPaddingAndSpacingSizes)
         { 0, 0, 0, 0, 0, 0 },
         { 0, 4, 0, 0, 4, 0 },
         { 1, 2, 5, 1, 3, 5 },
+        // Stored sizes past what is laid out are laid out at it, whatever their sign.
+        { 16711680, -16711680, 1001, 1000, 1001, 1000 },
     };
     RowDoc doc;
     for (const Case& c : cases) {
@@ -270,6 +272,19 @@ TEST(WordObject, TheFrameIsNestedLinesLightAboveAndDarkBelow)
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(canvas.Pixel(c.x, c.y), c.want);
     }
+}
+
+// However many pixels a stored border holds, the frame is drawn as the largest laid out.
+TEST(WordObject, AFrameOfAnyStoredWidthDrawsAtMostTheLargestLaidOut)
+{
+    Row row;
+    row.SetBorder(16711680);
+    const int side = 2 * DWordObject::kMaxEdgePixels + 20;
+    testkit::PixelCanvas canvas(side, side);
+    row.DrawExternalBorder(
+        canvas.dc(), { 0, 0, side, side }, { DWordObject::kMaxEdgePixels, DWordObject::kMaxEdgePixels });
+    EXPECT_EQ(canvas.Pixel(DWordObject::kMaxEdgePixels - 1, side / 2), 0xE0E0E0u);
+    EXPECT_EQ(canvas.Pixel(DWordObject::kMaxEdgePixels, side / 2), 0xFFFFFFu);
 }
 
 class WordObjectBlocks : public testkit::TempFolderTest {

@@ -12,6 +12,7 @@
 #include <pravane/kernel/Corruption.h>
 
 #include <string>
+#include <utility>
 
 namespace wordhost {
 
@@ -58,20 +59,35 @@ private:
     DRIFF& m_riff;
 };
 
+// The kind each type the flow stores names; null for a type no flow stores.
+const char* KindName(int type)
+{
+    switch (type) {
+    case PIECE_TEXT:
+        return "a text run";
+    case PIECE_LINE_BREAK:
+        return "a line break";
+    case PIECE_PARAGRAPH:
+        return "a paragraph mark";
+    case PIECE_CLOSING:
+        return "the closing mark";
+    case PIECE_BOX:
+        return "a box";
+    case PIECE_TAB:
+        return "a tab";
+    case PIECE_TABLE:
+        return "a table";
+    default:
+        return nullptr;
+    }
+}
+
 std::string PieceName(int number, int type)
 {
     const std::string piece = "piece " + std::to_string(number);
     if (type < 0)
         return piece;
-    // The kinds overlap: the most particular first.
-    const char* kind = IsPieceKind(type, PIECE_CLOSING) ? "the closing mark"
-        : IsPieceKind(type, PIECE_TABLE)                ? "a table"
-        : IsPieceKind(type, PIECE_TAB)                  ? "a tab"
-        : IsPieceKind(type, PIECE_PARAGRAPH)            ? "a paragraph mark"
-        : IsPieceKind(type, PIECE_LINE_BREAK)           ? "a line break"
-        : IsPieceKind(type, PIECE_BOX)                  ? "a box"
-        : IsPieceKind(type, PIECE_TEXT)                 ? "a text run"
-                                                        : nullptr;
+    const char* kind = KindName(type);
     return kind ? piece + " (" + kind + ")" : piece + " (type " + std::to_string(type) + ")";
 }
 
@@ -91,6 +107,12 @@ PieceRead::~PieceRead()
 std::vector<DWORD>* PassedOverInPiece()
 {
     return tPieceRead ? &tPieceRead->m_passedOver : nullptr;
+}
+
+void NoteInPiece(std::string note)
+{
+    if (tPieceRead)
+        tPieceRead->m_notes.push_back(std::move(note));
 }
 
 int Flow::Open(DRIFF& riff)
@@ -130,13 +152,20 @@ const char* Flow::OpenMembers(DRIFF& riff, ReadReport& report, const std::string
         SetSpecialAttr(&special[0], &special[1], &special[2], &special[3]);
     chunkio::BlockList members(riff);
     int number = 0;
+    int closedBy = 0; // the piece read as the closing mark
     while (members.Next()) {
         if (members.Kind() == BIO_LIST && members.Id() == riff.GetBlockID("PIEC")) {
             int type = -1;
             ++number;
+            if (closedBy)
+                return stop("a flow's closing mark is its last piece",
+                    PieceName(closedBy, PIECE_CLOSING) + " is followed by piece " + std::to_string(number),
+                    "the rest of the flow was not read");
             if (!OpenPiece(riff, report, where, number, &type, heard))
                 return stop("its reader failed", PieceName(number, type) + " is damaged",
                     "it and the rest of the flow were not read");
+            if (type == PIECE_CLOSING)
+                closedBy = number;
             ++m_lastRead.piecesRead;
         } else if (members.Kind() == BIO_DATA && chunkio::HoldsListType(riff, "PIEC")) {
             // A known list replaced by an unknown block is damage, not a block to pass over.
@@ -166,11 +195,13 @@ bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, 
 {
     // The type first, to name the piece should its blocks be damaged.
     const bool typed = ReadInts(riff, "Type", type, 1);
-    if (!typed) {
+    if (!typed)
         *type = -1;
+    // A type no flow stores is damage, not a piece of another kind: the kinds test by their bits.
+    if (!typed || !KindName(*type)) {
         if (!chunkio::ChildrenWhole(riff))
             return false;
-        return kernel::Corrupt("a piece's Type cannot be read");
+        return kernel::Corrupt(typed ? "its type is none a flow stores" : "a piece's Type cannot be read");
     }
     // Each piece's reader walks its list once, checking it as the walk does; what it passes over
     // is named here.
@@ -178,8 +209,10 @@ bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, 
     const auto nameThePassedOver = [&] {
         for (const DWORD id : read.PassedOver())
             report.passedOver.push_back(chunkio::PassedOverNote(where, id, "in " + PieceName(number, *type)));
+        for (const std::string& note : read.Notes())
+            report.passedOver.push_back(where + ": " + PieceName(number, *type) + ": " + note);
     };
-    if (IsPieceKind(*type, PIECE_CLOSING)) {
+    if (*type == PIECE_CLOSING) {
         DPoint tail = GetCaretPosition();
         tail.GoToTail();
         if (!tail.GetPiece()->Open(riff) || heard.What())
@@ -188,13 +221,8 @@ bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, 
         return true;
     }
     DPiece* piece = NewPiece(*type, nullptr, 0);
-    if (!piece) {
-        if (!chunkio::ChildrenWhole(riff))
-            return false;
-        report.passedOver.push_back(
-            where + ": " + PieceName(number, *type) + ", of a kind it does not make, was passed over");
-        return true;
-    }
+    if (!piece)
+        return kernel::Corrupt("no piece of its kind could be made");
     // A piece read over damage its reader passes off (a text run's damaged attributes) is left out.
     if (!piece->Open(riff) || heard.What()) {
         delete piece;
@@ -202,14 +230,13 @@ bool Flow::OpenPiece(DRIFF& riff, ReadReport& report, const std::string& where, 
     }
     nameThePassedOver();
     // A mark entering the flow takes its neighbour's section; the stored one counts.
-    const int section
-        = IsPieceKind(*type, PIECE_PARAGRAPH) ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;
+    const int section = *type == PIECE_PARAGRAPH ? static_cast<Mark*>(piece)->GetSectionNumber() : 0;
     if (!Append(piece)) {
         report.passedOver.push_back(
             where + ": " + PieceName(number, *type) + " has no place in it and was passed over");
         return true;
     }
-    if (IsPieceKind(*type, PIECE_PARAGRAPH))
+    if (*type == PIECE_PARAGRAPH)
         static_cast<Mark*>(piece)->SetSectionNumber(section);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <jvword32/DPiece.h>
 
 #include <pravane/gdi/Guards.h>
+#include <pravane/kernel/Corruption.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -52,6 +53,20 @@ int SuffixOf(std::string_view rest)
     if (rest.starts_with(')'))
         return kSuffixParenthesis;
     return kSuffixBlank;
+}
+
+// What a writer stores of a number and a bullet: the forms, suffixes and shapes above. Any other
+// is damage, not the engine's other styles.
+bool IsStoredNumber(int form, int suffix)
+{
+    const bool knownForm = form == kDecimal || form == kCapitalLetters || form == kSmallLetters
+        || form == kCapitalRoman || form == kSmallRoman;
+    return knownForm && suffix >= kSuffixBlank && suffix <= kSuffixParenthesis;
+}
+
+bool IsStoredBulletShape(int shape)
+{
+    return shape == kRound || shape == kHollowRound || shape == kSquare;
 }
 
 int BulletShapeOf(const char* text)
@@ -250,6 +265,10 @@ int Mark::Open(DRIFF& riff)
             { "Numb", Form::Plain, Stored::Sometimes, into(number, 4) },
             { "NumF", Form::Plain, Stored::Sometimes, into(numberLook, 3) } },
         PassedOverInPiece());
+    if (bullet.read && !IsStoredBulletShape(bullet.values[0]))
+        return static_cast<bool>(kernel::Corrupt("its bullet's shape is none a writer stores"));
+    if (number.read && !IsStoredNumber(number.values[0], number.values[1]))
+        return static_cast<bool>(kernel::Corrupt("its number's form or suffix is none a writer stores"));
     if (format.read) {
         const int* v = format.values;
         SetHAlign(v[0]);

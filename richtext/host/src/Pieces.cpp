@@ -1,5 +1,6 @@
-// The host's boxes, line breaks and tables. A box stores the engine's blocks, then "Size", then
-// "Meta" with the bytes of the metafile it shows, when it shows one.
+// The host's boxes, line breaks and tables (a table is read in TableReading.cpp). A box stores
+// the engine's blocks, then "Size", then "Meta" with the bytes of the metafile it shows, when it
+// shows one.
 #include <wordhost/Pieces.h>
 
 #include "Blocks.h"
@@ -160,26 +161,6 @@ int LineBreak::Open(DRIFF& riff)
                 } } },
         PassedOverInPiece());
     return whole && pieceRead;
-}
-
-int Table::Open(DRIFF& riff)
-{
-    using chunkio::Form;
-    using chunkio::Stored;
-    // The table reads its own list; this pass checks the ids beside it and in it, and names those
-    // neither the host nor the engine's table stores.
-    const auto tableBlocks = [](DRIFF& list, DWORD) {
-        return chunkio::ReadChildren(list,
-            { { "NLST", Form::List, Stored::Always }, { "Tabl", Form::Plain, Stored::Always },
-                { "Capt", Form::Plain, Stored::Always }, { "CelC", Form::List, Stored::Sometimes },
-                { "Word", Form::Plain, Stored::Always }, { "LisC", Form::List, Stored::Always },
-                { "Size", Form::Plain, Stored::Always }, { "Dimt", Form::Plain, Stored::Always },
-                { "CWid", Form::Plain, Stored::Sometimes }, { "RHei", Form::Plain, Stored::Sometimes } },
-            PassedOverInPiece());
-    };
-    return chunkio::ReadChildren(
-               riff, { kPieceType, { "TLST", Form::List, Stored::Always, tableBlocks } }, PassedOverInPiece())
-        && DTable::Open(riff);
 }
 
 void Table::Fill(int rows, int columns)

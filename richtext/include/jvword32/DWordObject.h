@@ -114,6 +114,10 @@ public:
     // The wrap rectangle of the flow around the object; 0 when the object lies in no flow.
     int GetParentRect(RECT* r);
 
+    // Borders, paddings and spacings are laid out and drawn up to this many pixels: a border is
+    // drawn a frame per pixel, and a stored value is kept as read whatever it holds.
+    static constexpr int kMaxEdgePixels = 1000;
+
     int GetBorder() const { return m_nBorder; }
     int GetCellPadding() const { return m_nCellPadding; }
     int GetCellSpacing() const { return m_nCellSpacing; }

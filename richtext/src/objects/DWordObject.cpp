@@ -242,18 +242,20 @@ SIZE DWordObject::DeviceToLogical(int pixels)
 
 void DWordObject::GetBorderSizes(SIZE* padding, SIZE* spacing, SIZE* border)
 {
-    const auto square = [](int n) { return SIZE { n, n }; };
+    const auto laidOut = [this](int pixels) {
+        return pixels ? DeviceToLogical(std::clamp(pixels, -kMaxEdgePixels, kMaxEdgePixels)) : SIZE { 0, 0 };
+    };
     if (border)
-        *border = m_nBorder ? DeviceToLogical(m_nBorder) : square(0);
+        *border = laidOut(m_nBorder);
     if (padding) {
-        *padding = m_nCellPadding ? DeviceToLogical(m_nCellPadding) : square(0);
+        *padding = laidOut(m_nCellPadding);
         if (m_nBorder) {
             ++padding->cx;
             ++padding->cy;
         }
     }
     if (spacing)
-        *spacing = m_nCellSpacing ? DeviceToLogical(m_nCellSpacing) : square(0);
+        *spacing = laidOut(m_nCellSpacing);
 }
 
 int DWordObject::IsHeare(DWord* cell, SIZE tolerance, int* top, int* bottom, POINT p)

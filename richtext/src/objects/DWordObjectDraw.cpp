@@ -66,7 +66,7 @@ int DWordObject::DrawObject(HDC dc, DWord* cell, BORDER_TYPE border)
 
 void DWordObject::DrawExternalBorder(HDC dc, RECT rect, SIZE border)
 {
-    const int n = m_nBorder;
+    const int n = std::min(m_nBorder, kMaxEdgePixels);
     if (n <= 0)
         return;
     const int sx = std::max<int>(1, border.cx / n);

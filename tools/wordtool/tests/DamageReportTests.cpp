@@ -202,6 +202,65 @@ TEST_F(DamageReport, DamagedDocumentsAreNamedAndNothingIsWrittenFromThem)
     }
 }
 
+// A table's counts, a cell's mark and a paragraph's kind each damaged in one byte: named with what
+// it cost, and nothing written from them.
+TEST_F(DamageReport, DamagedCountsKindsAndSizesAreNamedAndNothingIsWrittenFromThem)
+{
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "doc.wdc", "--text", "x", "--table", "2x2", "--cell", "a", "--cell", "b", "--cell",
+                      "c", "--cell", "d", "--text", "y" },
+                  m_folder)
+                  .status,
+        0);
+    const std::string whole = testkit::ReadWhole(m_folder / "doc.wdc");
+    Write("s.txt", "type x\n");
+    const auto valueOf = [&](const std::string& id) { return whole.find(id) + 8; };
+    const size_t firstMark = whole.find(std::string("Type\4\0\0\0\x0A", 9)) + 8;
+    const struct {
+        const char* name;
+        size_t at;
+        char to;
+        std::string reason;
+    } cases[] = {
+        { "rows0.wdc", valueOf("Tabl"), 0, "(its rows and columns do not match its cells' marks)" },
+        { "rows1.wdc", valueOf("Tabl"), 1, "(its rows and columns do not match its cells' marks)" },
+        { "rowsFF.wdc", valueOf("Tabl"), '\xFF', "(its rows and columns do not match its cells' marks)" },
+        { "columns1.wdc", valueOf("Tabl") + 4, 1, "(its rows and columns do not match its cells' marks)" },
+        { "unmarked.wdc", valueOf("Word"), 0, "(its cells' marks do not match the cells stored)" },
+        { "kind.wdc", firstMark, '\xFF', "piece 1 (type 255) is damaged (its type is none a flow stores)" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = whole;
+        bytes[c.at] = c.to;
+        Write(c.name, bytes);
+        for (const char* command : { "dump", "text" }) {
+            const auto run = RunTool("wordtool", { command, c.name }, m_folder);
+            EXPECT_NE(run.status, 0) << command;
+            EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+        }
+        const auto replay = RunTool("wordtool", { "replay", c.name, "s.txt", "--out", "out.wdc" }, m_folder);
+        EXPECT_EQ(replay.status, 1);
+        EXPECT_NE(replay.err.find(c.reason), std::string::npos) << replay.err;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+    }
+
+    // A border of 16,711,680 pixels is kept as stored and laid out at the largest there is, named;
+    // what is written from it is named the same.
+    std::string border = whole;
+    border[valueOf("WAtr") + 2] = '\xFF';
+    Write("border.wdc", border);
+    const std::string note = "the flow: piece 4 (a table): its border, padding or spacing lies outside 0 to "
+                             "1000 pixels; it is kept, and laid out at most that\n";
+    for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "border.wdc" },
+             { "render", "border.wdc", "--width", "200", "b.png" },
+             { "replay", "border.wdc", "s.txt", "--out", "out.wdc" }, { "dump", "out.wdc" } }) {
+        const auto run = RunTool("wordtool", args, m_folder);
+        EXPECT_EQ(run.status, 3) << args[0];
+        EXPECT_NE(run.err.find(note), std::string::npos) << run.err;
+    }
+}
+
 // The document without the blocks of `ids` and with each container's size fitted, as a writer
 // that did not store them made it.
 std::string WithoutBlocks(

@@ -23,7 +23,8 @@ namespace wordhost {
 struct ReadReport {
     // What stopped the read and what it cost; empty when nothing did.
     std::string damage;
-    // Blocks and pieces it does not know, passed over beside whole ones (its table cells' too).
+    // Blocks and pieces it does not know, passed over beside whole ones, and values kept as stored
+    // but laid out otherwise (its table cells' too).
     std::vector<std::string> passedOver;
     // The pieces read before any damage.
     int piecesRead = 0;
