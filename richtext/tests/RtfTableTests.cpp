@@ -204,6 +204,9 @@ TEST(RtfTables, TheGapBetweenCellsPadsThem)
     ImportedTables tight(R"({\rtf1\trowd\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
     ASSERT_NE(tight.Table(), nullptr);
     EXPECT_EQ(tight.Table()->GetCellPadding(), 0);
+    ImportedTables wide(R"({\rtf1\trowd\trgaph2000000\cellx1440\cellx2880\intbl Qty\cell Price\cell\row})");
+    ASSERT_NE(wide.Table(), nullptr);
+    EXPECT_EQ(wide.Table()->GetCellPadding(), DWordObject::kMaxEdgePixels);
 }
 
 TEST(RtfTables, TheImportIsOneActionThatUndoRemoves)

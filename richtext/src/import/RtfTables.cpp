@@ -377,8 +377,9 @@ bool RtfReader::InsertTable()
         delete table; // a row definition without content
         return false;
     }
+    // Layout draws no edge wider than its bound, and a stored wider one reads as damage.
     if (built.row.padding > 0)
-        table->SetCellPadding(built.row.padding);
+        table->SetCellPadding(std::min(built.row.padding, DWordObject::kMaxEdgePixels));
     DWord& holder = built.holder;
     if (&holder == &m_flow)
         m_tableOwnsParagraph = m_markWaiting;
