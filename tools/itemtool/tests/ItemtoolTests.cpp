@@ -3,6 +3,7 @@
 // pictures ImageMagick makes imported, their items read back by it.
 #include "GreyBmp.h"
 #include "MediaTestSupport.h"
+#include "OutsidePlayback.h"
 #include "RunTool.h"
 #include "ToolLocale.h"
 
@@ -92,7 +93,9 @@ TEST_F(ItemtoolTest, InfoDescribesTheItem)
 }
 
 // The content as the item holds it: a GIF whose index 255 is transparent for a masked picture, a
-// bitmap file for a plain one, an enhanced metafile for a vector one.
+// bitmap file for a plain one, an enhanced metafile for a vector one, framed as the item draws it:
+// the whole window of its Windows metafile (which, as other programs write them, sets no map
+// mode), at the item's aspect, not the box of what it draws.
 TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
 {
     Import(2, "pic.gif", "masked");
@@ -109,20 +112,30 @@ TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
     EXPECT_EQ(Identify("plain.bmp"), "BMP3 40 20 8");
     EXPECT_EQ(Identify("masked.gif"), "GIF 40 20 8");
 
-    // Inkscape takes a second or two to start; it runs once.
+    HENHMETAFILE exported = GetEnhMetaFileA(Path("vector.emf").c_str());
+    ASSERT_TRUE(exported);
+    ENHMETAHEADER header {};
+    GetEnhMetaFileHeader(exported, sizeof header, &header);
+    DeleteEnhMetaFile(exported);
+    EXPECT_NEAR(gdi::Width(header.rclFrame), 10000, 30);
+    EXPECT_NEAR(gdi::Height(header.rclFrame), 5000, 30);
+
+    // Inkscape takes a second or two to start; it runs once, over the picture and the export.
     const std::string command = "cd '" + m_folder.string()
-        + "' && env HOME=inkscape-home timeout 300 inkscape vector.emf --export-type=png --export-width=200"
-          " --export-background=white --export-background-opacity=1 >inkscape.log 2>&1";
+        + "' && env HOME=inkscape-home timeout 300 inkscape pic.wmf vector.emf --export-type=png"
+          " --export-width=200 --export-background=white --export-background-opacity=1 >inkscape.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testkit::ReadWhole(m_folder / "inkscape.log");
-    const std::optional<testkit::Picture> read = testkit::ReadPicture(Path("vector.png"));
-    ASSERT_TRUE(read);
-    const testkit::Picture& drawn = *read;
-    // The picture's frame is what it draws: the red square.
-    EXPECT_EQ(drawn.Width(), 200);
-    EXPECT_NEAR(drawn.Height(), 200, 2);
-    const uint32_t centre = drawn.At(drawn.Width() / 2, drawn.Height() / 2);
-    EXPECT_GT(centre >> 16 & 0xFF, 150u) << std::hex << centre;
-    EXPECT_LT(centre & 0xFFFF, 0x3C3Cu) << std::hex << centre;
+    const std::optional<testkit::Picture> source = testkit::ReadPicture(Path("pic.png"));
+    const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("vector.png"));
+    ASSERT_TRUE(source && drawn);
+    // The red square fills the left half of the window.
+    EXPECT_EQ(drawn->Width(), 200);
+    EXPECT_NEAR(drawn->Height(), 100, 2);
+    const uint32_t left = drawn->At(50, drawn->Height() / 2);
+    EXPECT_GT(left >> 16 & 0xFF, 150u) << std::hex << left;
+    EXPECT_LT(left & 0xFFFF, 0x3C3Cu) << std::hex << left;
+    EXPECT_EQ(drawn->At(150, drawn->Height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_GT(tooltest::InkOverlapInPlace(*source, *drawn), 0.9);
 }
 
 // An item of a photograph-sized picture (72 MB, past the 64 MiB the tools read of other inputs)
