@@ -362,8 +362,9 @@ std::string Pixels(const std::filesystem::path& folder, const std::string& pictu
 // A picture the raster item's readers refuse is refused with the reason imagetool gives (a
 // picture past the size limit, with its figures; damage); the kinds the type takes are named only
 // for a kind it does not take. What an item does not keep of its file (the frames and pages after
-// the first, an alpha channel, flattened on white) is named, status 3, by import and by thumb; a
-// GIF's transparent colour, which the item keeps as its mask, is not. The item holds what is said.
+// the first, an alpha channel, flattened on white, a bitmap's alpha mask, drawn opaque) is named,
+// status 3, by import and by thumb; a GIF's transparent colour, which the item keeps as its mask,
+// is not. The item holds what is said.
 TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
 {
     ASSERT_TRUE(std::filesystem::exists(kImageMagick)) << kImageMagick << " is not installed";
@@ -377,7 +378,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "pages.tif" },
             { "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set",
                 "50%", "+channel", "alpha.tif" },
-            { "alpha.tif", "alpha.bmp" }, // 32 bits with an alpha mask, which the item keeps
+            { "alpha.tif", "alpha.bmp" }, // 32 bits with an alpha mask, which the item draws opaque
             { "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" },
             { "-size", "8x6", "xc:green", "green.png" },
             { "-size", "8x6", "xc:green", "BMP2:core.bmp" }, // a core header, which the item's reader refuses
@@ -407,7 +408,9 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         { "alpha.tif", 3,
             "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
         { "clear.gif", 0, "" },
-        { "alpha.bmp", 0, "" },
+        { "alpha.bmp", 3,
+            "alpha.bmp: its transparency (an alpha channel) is not kept: every pixel shows its colour as if "
+            "opaque\n" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.picture);
@@ -441,8 +444,16 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             ASSERT_LE(std::abs(int(uint8_t(ours[i])) - int(uint8_t(theirs[i]))), alpha ? 3 : 0) << i;
     }
     Import(2, "clear.gif", "item");
-    const auto info = RunTool("itemtool", { "info", "item" }, m_folder);
+    auto info = RunTool("itemtool", { "info", "item" }, m_folder);
     EXPECT_NE(info.out.find("content: raster, 8 x 6, 8 bits, mask: yes\n"), std::string::npos) << info.out;
+    // The bitmap's alpha makes no mask: its half-transparent red top row is drawn full red.
+    ASSERT_EQ(RunTool("itemtool", { "import", "--type", "2", "alpha.bmp", "item" }, m_folder).status, 3);
+    info = RunTool("itemtool", { "info", "item" }, m_folder);
+    EXPECT_NE(info.out.find("content: raster, 8 x 6, 32 bits, mask: no\n"), std::string::npos) << info.out;
+    ASSERT_EQ(RunTool("itemtool", { "draw", "item", "drawn.png" }, m_folder).status, 0);
+    const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("drawn.png"));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->At(0, 0) & 0xFFFFFF, 0xFF0000u) << std::hex << drawn->At(0, 0);
     EXPECT_NE(RunTool("itemtool", { "--help" }, m_folder).out.find("named on standard error, status 3"),
         std::string::npos);
 }
