@@ -168,12 +168,11 @@ std::unique_ptr<DLibItem> ImportPicture(
         problem = WhyNotTaken(row, picture);
         return nullptr;
     }
-    // The raster item's readers are the kit's (its own for BMP, which keeps a bitmap's alpha):
-    // they keep a file's first picture and flatten its transparency as the kit does, but a GIF's
-    // transparent colour is the item's mask.
+    // The raster item's readers are the kit's (its own for BMP, which reads no mask: a bitmap's
+    // alpha is drawn opaque): they keep a file's first picture and flatten its transparency as the
+    // kit does, but a GIF's transparent colour is the item's mask.
     if (row.nTypeID == LIBTYPE_DIB) {
-        const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture);
-        if (codec && codec->Format() != imagingkit::ImageFormat::Bmp)
+        if (const imagingkit::ImageCodec* codec = tools::SniffPictureFile(picture))
             leftOut.Note(picture, codec->Format());
         leftOut.KeepTransparentColours();
     }

@@ -8,6 +8,7 @@
 //   itemtool libraries                               each type's folder, libraries and their items
 #include "Browse.h"
 #include "ItemFiles.h"
+#include "VectorExport.h"
 
 #include <tools/ClassFileOutput.h>
 #include <tools/CommandLine.h>
@@ -43,16 +44,18 @@ constexpr const char* kUsage
       "  the type's readers refuse is refused with their reason (a picture past the size limit,\n"
       "  damage); a file of a kind the type does not read names the kinds it takes. A raster\n"
       "  item keeps a file's first picture and flattens its transparency on white (a GIF's\n"
-      "  transparent colour it keeps as its mask): the frames, pages and transparency it does\n"
-      "  not keep are named on standard error, status 3 (thumb too). A vector item holds a Windows\n"
-      "  metafile: what that form cannot carry of an enhanced one (text no character set holds,\n"
-      "  written as '?'; a clip kept only at one size) is named the same way, and so is\n"
-      "  right-to-left text (Hebrew, Arabic), drawn left to right in the order stored (draw too).\n"
+      "  transparent colour it keeps as its mask; a bitmap's alpha it draws opaque): the frames,\n"
+      "  pages and transparency it does not keep are named on standard error, status 3 (thumb\n"
+      "  too). A vector item holds a Windows metafile: what that form cannot carry of an enhanced\n"
+      "  one (text no character set holds, written as '?'; a clip kept only at one size) is named\n"
+      "  the same way, and so is right-to-left text (Hebrew, Arabic), drawn left to right in the\n"
+      "  order stored (draw too).\n"
       "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
       "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
       "export: the content as the item holds it: an EMF file, a BMP file, or a GIF file for a\n"
-      "  masked picture.\n"
+      "  masked picture. The EMF is framed at the aspect the item draws it at (the item's, else\n"
+      "  its window's), 10 cm on its longer side: a vector item holds no size.\n"
       "thumb: the thumbnail of each picture as a BMP file named after it in DIR (a.png gives\n"
       "  DIR/a.bmp); pictures whose thumbnails would share a name or replace a picture are refused.\n"
       "browse: the library window of type N over the library base (300 x 200 unless --size; the\n"
@@ -202,8 +205,11 @@ int Export(tools::CommandLine& cli, const std::string& path, const std::string& 
         return cli.Fail(problem);
     std::function<bool(CFile&)> write;
     if (auto* metafile = dynamic_cast<DLibMetafile*>(file->item.get()))
-        write = [metafile](
-                    CFile& f) { return metafile->GetMetaFileA().Write(f, DMF_KIND_ENHANCED, nullptr) != 0; };
+        write = [metafile](CFile& f) {
+            const std::vector<BYTE> emf = itemtool::ExportedEnhanced(*metafile);
+            f.Write(emf.data(), static_cast<UINT>(emf.size()));
+            return !emf.empty();
+        };
     else if (auto* raster = dynamic_cast<DLibDib*>(file->item.get())) {
         DDib& dib = raster->GetDIB();
         write = [&dib](CFile& f) { return (dib.m_hMask ? dib.WriteGif(f) : dib.WriteDib(f)) != 0; };

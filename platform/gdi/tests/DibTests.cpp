@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -177,6 +178,60 @@ TEST_F(MemoryDCTest, IndexedDibSectionsDrawThroughTheirColourTable)
     EXPECT_EQ(GetObjectA(dib, sizeof(ds), &ds), static_cast<int>(sizeof(ds)));
     EXPECT_EQ(ds.dsBmih.biBitCount, 4);
     EXPECT_EQ(ds.dsBm.bmBits, bits);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
+// A metafile played into an indexed DIB section leaves its drawing in the bits when the playback
+// ends; between records, the bitmap read through the calls shows what was drawn so far, and
+// reading its bits (GetDIBits) loses none of it.
+TEST_F(MemoryDCTest, PlaybackIntoAnIndexedDibSectionEndsInItsBits)
+{
+    Info info = MakeInfo(4, 1, 8);
+    info.header.biClrUsed = 3;
+    info.colors[1] = { 0, 0, 255, 0 }; // red
+    info.colors[2] = { 0, 255, 0, 0 }; // green
+    uint8_t* bits = nullptr;
+    HBITMAP dib = CreateDIBSection(m_dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+        reinterpret_cast<void**>(&bits), nullptr, 0);
+    ASSERT_NE(dib, nullptr);
+    HDC dc = CreateCompatibleDC(m_dc);
+    HGDIOBJ old = SelectObject(dc, dib);
+    HDC recording = CreateMetaFileA(nullptr);
+    SetPixel(recording, 0, 0, RGB(250, 0, 0));
+    SetPixel(recording, 1, 0, RGB(0, 250, 0));
+    HMETAFILE wmf = CloseMetaFile(recording);
+    struct Reading {
+        HBITMAP dib;
+        Info info;
+        std::vector<std::pair<COLORREF, COLORREF>> seen;
+    } reading { dib, info, {} };
+    const auto readEach = [](HDC hdc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM param) {
+        PlayMetaFileRecord(hdc, table, record, static_cast<UINT>(objects));
+        auto& r = *reinterpret_cast<Reading*>(param);
+        uint8_t row[4];
+        GetDIBits(hdc, r.dib, 0, 1, row, reinterpret_cast<BITMAPINFO*>(&r.info), DIB_RGB_COLORS);
+        r.seen.emplace_back(GetPixel(hdc, 0, 0), GetPixel(hdc, 1, 0));
+        return 1;
+    };
+    ASSERT_TRUE(EnumMetaFile(dc, wmf, readEach, reinterpret_cast<LPARAM>(&reading)));
+    ASSERT_GE(reading.seen.size(), 2u);
+    EXPECT_EQ(reading.seen[0], std::pair(RGB(255, 0, 0), RGB(0, 0, 0)));
+    EXPECT_EQ(reading.seen[1], std::pair(RGB(255, 0, 0), RGB(0, 255, 0)));
+    using Row = std::vector<uint8_t>;
+    EXPECT_EQ(Row(bits, bits + 4), (Row { 1, 2, 0, 0 }));
+
+    // An enhanced one likewise: its bounds, the row's first and last pixels, laid over the row.
+    HDC enhanced = CreateEnhMetaFileA(nullptr, nullptr, nullptr, nullptr);
+    SetPixel(enhanced, 0, 0, RGB(0, 250, 0));
+    SetPixel(enhanced, 3, 0, RGB(0, 250, 0));
+    HENHMETAFILE emf = CloseEnhMetaFile(enhanced);
+    const RECT row { 0, 0, 4, 1 };
+    ASSERT_TRUE(PlayEnhMetaFile(dc, emf, &row));
+    EXPECT_EQ(Row(bits, bits + 4), (Row { 2, 2, 0, 2 }));
+    DeleteEnhMetaFile(emf);
+    DeleteMetaFile(wmf);
     SelectObject(dc, old);
     DeleteDC(dc);
     DeleteObject(dib);

@@ -3,6 +3,7 @@
 // pictures ImageMagick makes imported, their items read back by it.
 #include "GreyBmp.h"
 #include "MediaTestSupport.h"
+#include "OutsidePlayback.h"
 #include "RunTool.h"
 #include "ToolLocale.h"
 
@@ -92,7 +93,9 @@ TEST_F(ItemtoolTest, InfoDescribesTheItem)
 }
 
 // The content as the item holds it: a GIF whose index 255 is transparent for a masked picture, a
-// bitmap file for a plain one, an enhanced metafile for a vector one.
+// bitmap file for a plain one, an enhanced metafile for a vector one, framed as the item draws it:
+// the whole window of its Windows metafile (which, as other programs write them, sets no map
+// mode), at the item's aspect, not the box of what it draws.
 TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
 {
     Import(2, "pic.gif", "masked");
@@ -109,20 +112,30 @@ TEST_F(ItemtoolTest, ExportedContentIsReadByOutsidePrograms)
     EXPECT_EQ(Identify("plain.bmp"), "BMP3 40 20 8");
     EXPECT_EQ(Identify("masked.gif"), "GIF 40 20 8");
 
-    // Inkscape takes a second or two to start; it runs once.
+    HENHMETAFILE exported = GetEnhMetaFileA(Path("vector.emf").c_str());
+    ASSERT_TRUE(exported);
+    ENHMETAHEADER header {};
+    GetEnhMetaFileHeader(exported, sizeof header, &header);
+    DeleteEnhMetaFile(exported);
+    EXPECT_NEAR(gdi::Width(header.rclFrame), 10000, 30);
+    EXPECT_NEAR(gdi::Height(header.rclFrame), 5000, 30);
+
+    // Inkscape takes a second or two to start; it runs once, over the picture and the export.
     const std::string command = "cd '" + m_folder.string()
-        + "' && env HOME=inkscape-home timeout 300 inkscape vector.emf --export-type=png --export-width=200"
-          " --export-background=white --export-background-opacity=1 >inkscape.log 2>&1";
+        + "' && env HOME=inkscape-home timeout 300 inkscape pic.wmf vector.emf --export-type=png"
+          " --export-width=200 --export-background=white --export-background-opacity=1 >inkscape.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << testkit::ReadWhole(m_folder / "inkscape.log");
-    const std::optional<testkit::Picture> read = testkit::ReadPicture(Path("vector.png"));
-    ASSERT_TRUE(read);
-    const testkit::Picture& drawn = *read;
-    // The picture's frame is what it draws: the red square.
-    EXPECT_EQ(drawn.Width(), 200);
-    EXPECT_NEAR(drawn.Height(), 200, 2);
-    const uint32_t centre = drawn.At(drawn.Width() / 2, drawn.Height() / 2);
-    EXPECT_GT(centre >> 16 & 0xFF, 150u) << std::hex << centre;
-    EXPECT_LT(centre & 0xFFFF, 0x3C3Cu) << std::hex << centre;
+    const std::optional<testkit::Picture> source = testkit::ReadPicture(Path("pic.png"));
+    const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("vector.png"));
+    ASSERT_TRUE(source && drawn);
+    // The red square fills the left half of the window.
+    EXPECT_EQ(drawn->Width(), 200);
+    EXPECT_NEAR(drawn->Height(), 100, 2);
+    const uint32_t left = drawn->At(50, drawn->Height() / 2);
+    EXPECT_GT(left >> 16 & 0xFF, 150u) << std::hex << left;
+    EXPECT_LT(left & 0xFFFF, 0x3C3Cu) << std::hex << left;
+    EXPECT_EQ(drawn->At(150, drawn->Height() / 2) & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_GT(tooltest::InkOverlapInPlace(*source, *drawn), 0.9);
 }
 
 // An item of a photograph-sized picture (72 MB, past the 64 MiB the tools read of other inputs)
@@ -387,8 +400,9 @@ std::string Pixels(const std::filesystem::path& folder, const std::string& pictu
 // A picture the raster item's readers refuse is refused with the reason imagetool gives (a
 // picture past the size limit, with its figures; damage); the kinds the type takes are named only
 // for a kind it does not take. What an item does not keep of its file (the frames and pages after
-// the first, an alpha channel, flattened on white) is named, status 3, by import and by thumb; a
-// GIF's transparent colour, which the item keeps as its mask, is not. The item holds what is said.
+// the first, an alpha channel, flattened on white, a bitmap's alpha mask, drawn opaque) is named,
+// status 3, by import and by thumb; a GIF's transparent colour, which the item keeps as its mask,
+// is not. The item holds what is said.
 TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
 {
     ASSERT_TRUE(std::filesystem::exists(kImageMagick)) << kImageMagick << " is not installed";
@@ -402,7 +416,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             { "-size", "6x4", "xc:red", "xc:lime", "xc:blue", "pages.tif" },
             { "-size", "8x6", "gradient:red-blue", "-alpha", "set", "-channel", "A", "-evaluate", "set",
                 "50%", "+channel", "alpha.tif" },
-            { "alpha.tif", "alpha.bmp" }, // 32 bits with an alpha mask, which the item keeps
+            { "alpha.tif", "alpha.bmp" }, // 32 bits with an alpha mask, which the item draws opaque
             { "-size", "8x6", "xc:none", "-fill", "blue", "-draw", "rectangle 0,0 3,5", "clear.gif" },
             { "-size", "8x6", "xc:green", "green.png" },
             { "-size", "8x6", "xc:green", "BMP2:core.bmp" }, // a core header, which the item's reader refuses
@@ -432,7 +446,9 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         { "alpha.tif", 3,
             "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
         { "clear.gif", 0, "" },
-        { "alpha.bmp", 0, "" },
+        { "alpha.bmp", 3,
+            "alpha.bmp: its transparency (an alpha channel) is not kept: every pixel shows its colour as if "
+            "opaque\n" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.picture);
@@ -466,8 +482,16 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             ASSERT_LE(std::abs(int(uint8_t(ours[i])) - int(uint8_t(theirs[i]))), alpha ? 3 : 0) << i;
     }
     Import(2, "clear.gif", "item");
-    const auto info = RunTool("itemtool", { "info", "item" }, m_folder);
+    auto info = RunTool("itemtool", { "info", "item" }, m_folder);
     EXPECT_NE(info.out.find("content: raster, 8 x 6, 8 bits, mask: yes\n"), std::string::npos) << info.out;
+    // The bitmap's alpha makes no mask: its half-transparent red top row is drawn full red.
+    ASSERT_EQ(RunTool("itemtool", { "import", "--type", "2", "alpha.bmp", "item" }, m_folder).status, 3);
+    info = RunTool("itemtool", { "info", "item" }, m_folder);
+    EXPECT_NE(info.out.find("content: raster, 8 x 6, 32 bits, mask: no\n"), std::string::npos) << info.out;
+    ASSERT_EQ(RunTool("itemtool", { "draw", "item", "drawn.png" }, m_folder).status, 0);
+    const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("drawn.png"));
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->At(0, 0) & 0xFFFFFF, 0xFF0000u) << std::hex << drawn->At(0, 0);
     EXPECT_NE(RunTool("itemtool", { "--help" }, m_folder).out.find("named on standard error, status 3"),
         std::string::npos);
 }

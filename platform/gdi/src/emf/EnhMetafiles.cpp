@@ -8,6 +8,7 @@
 #include "EmfPlayer.h"
 #include "EmfRecorder.h"
 #include "MetafileFiles.h"
+#include "RasterDevice.h"
 
 #include <win32/Files.h>
 #include <win32/GdiDC.h>
@@ -85,6 +86,7 @@ BOOL PlayWhole(HDC hdc, const EnhMetafile& metafile, const RECT* rect, Each&& ea
     if (!dc)
         return FALSE;
     std::vector<HGDIOBJ> table(std::max<size_t>(metafile.header.nHandles, 1), nullptr);
+    const gdi::HeldDrawing held(hdc);
     const int level = SaveDC(hdc);
     const int outerFloor = dc->PlaybackFloor();
     dc->SetPlaybackFloor(level);

@@ -33,13 +33,21 @@ public:
     void* DibBits() { return m_bits.get(); }
 
     // A DIB section whose bits are not 32-bit surface pixels is mirrored: SyncIn reads the bits
-    // into the surface, SyncOut writes the surface back.
+    // into the surface, SyncOut writes the surface back. Drawing held back (a playback in
+    // progress) leaves the surface ahead of the bits until SyncOut; SyncIn writes it back first.
     bool IsMirrored() const { return m_mirrored; }
     void SyncIn();
     void SyncOut();
+    void HoldBack() { m_heldBack = m_mirrored; }
 
     DeviceContext* SelectedIn() const { return m_selectedIn; }
-    void SetSelectedIn(DeviceContext* dc) { m_selectedIn = dc; }
+    void SetSelectedIn(DeviceContext* dc)
+    {
+        // A bitmap leaves its DC with its drawing in its bits.
+        if (!dc && m_heldBack)
+            SyncOut();
+        m_selectedIn = dc;
+    }
 
     int GetObjectData(int cb, void* buffer) const override;
 
@@ -55,6 +63,7 @@ private:
     std::optional<DibFormat> m_dib;
     kernel::PageBytes m_bits; // DIB section bits, zero when made
     bool m_mirrored = false;
+    bool m_heldBack = false; // the surface holds drawing the bits do not yet
     DeviceContext* m_selectedIn = nullptr;
 };
 

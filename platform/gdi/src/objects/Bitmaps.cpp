@@ -57,6 +57,9 @@ void Bitmap::SyncIn()
 {
     if (!m_mirrored)
         return;
+    // Reading the bits over drawing held back would lose it.
+    if (m_heldBack)
+        SyncOut();
     for (LONG y = 0; y < m_dib->height; ++y)
         DecodeDibRow(*m_dib, Bits() + m_dib->RowOffset(y), m_surface.Row(y), m_dib->width);
 }
@@ -68,6 +71,7 @@ void Bitmap::SyncOut()
     ColorIndexer indexer(*m_dib);
     for (LONG y = 0; y < m_dib->height; ++y)
         EncodeDibRow(*m_dib, m_surface.Row(y), Bits() + m_dib->RowOffset(y), m_dib->width, indexer);
+    m_heldBack = false;
 }
 
 int Bitmap::GetObjectData(int cb, void* buffer) const

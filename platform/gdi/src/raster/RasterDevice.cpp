@@ -1,5 +1,5 @@
 // The raster device: its surfaces, its clip in surface coordinates, colour resolution and the
-// DIB-section synchronisation around drawing calls.
+// DIB-section synchronisation around drawing calls and playbacks.
 #include "RasterDevice.h"
 
 #include "Bitmap.h"
@@ -75,10 +75,28 @@ void RasterDevice::BeginDraw(const DeviceContext& dc)
 
 void RasterDevice::EndDraw(const DeviceContext& dc)
 {
-    if (--m_drawDepth == 0) {
-        if (Bitmap* b = dc.SelectedBitmap(); b && b->IsMirrored())
-            b->SyncOut();
+    Bitmap* b = dc.SelectedBitmap();
+    if (--m_drawDepth > 0) {
+        if (b)
+            b->HoldBack();
+    } else if (b && b->IsMirrored()) {
+        b->SyncOut();
     }
+}
+
+HeldDrawing::HeldDrawing(HDC hdc)
+    : m_hdc(hdc)
+{
+    if (DeviceContext* dc = DeviceContext::FromHandle(hdc); dc && (m_device = dc->GetDevice().Raster()))
+        m_device->BeginDraw(*dc);
+}
+
+HeldDrawing::~HeldDrawing()
+{
+    // A callback may have deleted the DC meanwhile; its bitmap was written back as it left.
+    DeviceContext* dc = m_device ? DeviceContext::FromHandle(m_hdc) : nullptr;
+    if (dc && dc->GetDevice().Raster() == m_device)
+        m_device->EndDraw(*dc);
 }
 
 Pixel RasterDevice::ResolveColor(const DeviceContext& dc, COLORREF color)

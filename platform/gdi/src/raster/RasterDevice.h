@@ -33,7 +33,7 @@ public:
     // target.
     Pixel ResolveColor(const DeviceContext& dc, COLORREF color);
     // Brings a DIB section's pixels in before drawing or reading, writes them back after; calls
-    // may nest.
+    // may nest, and only the outermost pair moves pixels.
     void BeginDraw(const DeviceContext& dc);
     void EndDraw(const DeviceContext& dc);
 
@@ -91,6 +91,21 @@ private:
     bool m_surfaceClipValid = false;
     unsigned m_surfaceClipGeneration = 0; // the DC's clip generation m_surfaceClip was made for
     int m_drawDepth = 0;
+};
+
+// Holds the drawing of a whole metafile playback in a raster DC's pixels: a DIB section's bits
+// are written once, when the playback ends (or its bitmap leaves the DC), not after every record.
+// A callback that reads the bits themselves between records sees them as they were before.
+class HeldDrawing {
+public:
+    explicit HeldDrawing(HDC hdc);
+    ~HeldDrawing();
+    HeldDrawing(const HeldDrawing&) = delete;
+    HeldDrawing& operator=(const HeldDrawing&) = delete;
+
+private:
+    HDC m_hdc;
+    RasterDevice* m_device = nullptr;
 };
 
 } // namespace gdi

@@ -4,6 +4,7 @@
 
 #include "DeviceContext.h"
 #include "MetafileFiles.h"
+#include "RasterDevice.h"
 #include "WmfFormat.h"
 #include "WmfPlayer.h"
 #include "WmfRecorder.h"
@@ -73,6 +74,7 @@ BOOL PlayWhole(HDC hdc, const Metafile& metafile, Each&& each)
     const std::optional<wmf::Header> header = wmf::ReadHeader(metafile.bytes);
     if (!dc || !header)
         return FALSE;
+    const gdi::HeldDrawing held(hdc);
     std::vector<HGDIOBJ> table(std::max<size_t>(header->objects, 1), nullptr);
     const int level = SaveDC(hdc);
     const int outerFloor = dc->PlaybackFloor();
