@@ -114,6 +114,7 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
         status = tools::SayWindowsFormLosses(
             cli, operands[1], tools::WindowsFormLossesOfFile(operands[0]), status);
     status = tools::SayTextDrawnAsStored(cli, operands[1], RightToLeftText(*item), status);
+    leftOut.KeepAlphaDrawnOpaque(); // the item file holds a bitmap's alpha; export gives it back
     return leftOut.Said(cli, status);
 }
 

@@ -55,8 +55,9 @@ int PicturesLeftOut::Said(const CommandLine& cli, int status, Outcome outcome) c
                 line.path + ": its transparency (" + line.what + ") is not kept: it is flattened on white");
             break;
         case Kind::DroppedTransparency:
-            cli.Fail(line.path + ": its transparency (" + line.what
-                + ") is not kept: every pixel shows its colour as if opaque");
+            cli.Fail(line.path + ": its transparency (" + line.what + ") is "
+                + (m_alphaKept ? "kept but not drawn" : "not kept")
+                + ": every pixel shows its colour as if opaque");
             break;
         }
         said = true;

@@ -431,6 +431,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         const char* picture;
         int status;
         std::string err; // after "itemtool: "
+        std::string thumbErr = err; // what thumb says, whose thumbnails keep no alpha
     };
     const Case kCases[] = {
         { "wide.bmp", 1,
@@ -447,6 +448,8 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
             "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
         { "clear.gif", 0, "" },
         { "alpha.bmp", 3,
+            "alpha.bmp: its transparency (an alpha channel) is kept but not drawn: every pixel shows its "
+            "colour as if opaque\n",
             "alpha.bmp: its transparency (an alpha channel) is not kept: every pixel shows its colour as if "
             "opaque\n" },
     };
@@ -458,7 +461,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         EXPECT_EQ(run.err, said);
         run = RunTool("itemtool", { "thumb", "--type", "2", c.picture, "--out", "thumbs" }, m_folder);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, said);
+        EXPECT_EQ(run.err, c.thumbErr.empty() ? "" : "itemtool: " + c.thumbErr);
         if (c.status == 1) {
             // imagetool's reason, where it refuses the file.
             if (std::string(c.picture) == "wide.bmp" || std::string(c.picture) == "short.bmp") {

@@ -45,6 +45,8 @@ public:
     void Note(const std::string& path, imagingkit::ImageFormat format);
     // What is written keeps the GIF transparent colours noted.
     void KeepTransparentColours();
+    // What is written keeps a bitmap's alpha as it stands but draws it opaque.
+    void KeepAlphaDrawnOpaque() { m_alphaKept = true; }
     // `status` when the command failed or nothing was left out; else says what was, and 3. A
     // picture only counted loses no transparency.
     int Said(const CommandLine& cli, int status, Outcome outcome = Outcome::Written) const;
@@ -57,6 +59,7 @@ private:
         std::string what; // "frames 2 to 3 are left out", "index 3", "an alpha channel"
     };
     std::vector<Line> m_lines;
+    bool m_alphaKept = false;
 };
 
 } // namespace tools
