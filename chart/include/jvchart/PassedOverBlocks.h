@@ -7,6 +7,7 @@
 //     for (const std::string& note : passed.Notes()) ...
 #pragma once
 
+#include <chunkio32/NotesListener.h>
 #include <jvchart/Export.h>
 
 #include <string>
@@ -18,24 +19,15 @@ class StoredDamage;
 
 // Hears the notes of the chart reads that end on this thread while it lives; one made while
 // another lives hears them in its own life. A read that met damage tells the damage, not notes.
-class JVCHART_API PassedOverBlocks {
-public:
-    PassedOverBlocks();
-    ~PassedOverBlocks();
-    PassedOverBlocks(const PassedOverBlocks&) = delete;
-    PassedOverBlocks& operator=(const PassedOverBlocks&) = delete;
-
-    // One line a block: `WHERE: the block "XTRA" after "dmem", which it does not know, was passed
-    // over`, in reading order.
-    const std::vector<std::string>& Notes() const { return m_notes; }
-
+// `Notes()`: one line a block, `WHERE: the block "XTRA" after "dmem", which it does not know, was
+// passed over`, in reading order.
+class JVCHART_API PassedOverBlocks : public chunkio::NotesListener<PassedOverBlocks> {
 private:
     friend class StoredDamage;
+    friend class chunkio::NotesListener<PassedOverBlocks>;
     // To the listener living, if any.
-    static void Tell(std::vector<std::string>& notes);
-
-    PassedOverBlocks* m_outer;
-    std::vector<std::string> m_notes;
+    static void Tell(std::vector<std::string>& notes) { Hand(notes); }
+    static chunkio::NotesListener<PassedOverBlocks>*& Listening();
 };
 
 } // namespace jvchart

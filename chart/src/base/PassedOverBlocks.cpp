@@ -1,33 +1,12 @@
-// The listener of the blocks chart reads pass over.
+// The thread's listener of the blocks chart reads pass over.
 #include <jvchart/PassedOverBlocks.h>
-
-#include <iterator>
 
 namespace jvchart {
 
-namespace {
-
-thread_local PassedOverBlocks* tListening = nullptr;
-
-} // namespace
-
-PassedOverBlocks::PassedOverBlocks()
-    : m_outer(tListening)
+chunkio::NotesListener<PassedOverBlocks>*& PassedOverBlocks::Listening()
 {
-    tListening = this;
-}
-
-PassedOverBlocks::~PassedOverBlocks()
-{
-    tListening = m_outer;
-}
-
-void PassedOverBlocks::Tell(std::vector<std::string>& notes)
-{
-    if (tListening)
-        tListening->m_notes.insert(tListening->m_notes.end(), std::make_move_iterator(notes.begin()),
-            std::make_move_iterator(notes.end()));
-    notes.clear();
+    thread_local chunkio::NotesListener<PassedOverBlocks>* listening = nullptr;
+    return listening;
 }
 
 } // namespace jvchart

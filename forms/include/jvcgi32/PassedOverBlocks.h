@@ -7,6 +7,7 @@
 //     for (const std::string& note : passed.Notes()) ...
 #pragma once
 
+#include <chunkio32/NotesListener.h>
 #include <jvcgi32/Export.h>
 
 #include <string>
@@ -14,24 +15,16 @@
 
 namespace jvcgi32 {
 
-// Hears the notes of the reads on this thread while it lives; one made while another lives hears
-// them in its own life.
-class JVCGI32_API PassedOverBlocks {
+// Hears the notes of the reads on this thread while it lives (`Notes()`: one line a block, in
+// reading order); one made while another lives hears them in its own life.
+class JVCGI32_API PassedOverBlocks : public chunkio::NotesListener<PassedOverBlocks> {
 public:
-    PassedOverBlocks();
-    ~PassedOverBlocks();
-    PassedOverBlocks(const PassedOverBlocks&) = delete;
-    PassedOverBlocks& operator=(const PassedOverBlocks&) = delete;
-
-    // One line a block, in reading order.
-    const std::vector<std::string>& Notes() const { return m_notes; }
-
     // Gives the notes to the listener living, if any (the readers' side).
-    static void Tell(std::vector<std::string>& notes);
+    static void Tell(std::vector<std::string>& notes) { Hand(notes); }
 
 private:
-    PassedOverBlocks* m_outer;
-    std::vector<std::string> m_notes;
+    friend class chunkio::NotesListener<PassedOverBlocks>;
+    static chunkio::NotesListener<PassedOverBlocks>*& Listening();
 };
 
 } // namespace jvcgi32
