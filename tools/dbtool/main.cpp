@@ -43,9 +43,9 @@ constexpr char kUsage[]
       "by the cut or differ only in case, or when a name holds a control character.\n"
       "schema: the tables (with their attributes) and fields (with their DAO types and sizes) that the\n"
       "schema helper reads from an Access file.\n"
-      "Names and texts are printed in the locale's encoding (LC_ALL, LC_CTYPE, LANG). A character the\n"
-      "locale's encoding cannot show is printed as \"?\": list, show, import and schema say how many\n"
-      "and which (status 3).\n";
+      "A descriptor's texts and an Access file's names are printed in the locale's encoding (LC_ALL,\n"
+      "LC_CTYPE, LANG). A character the locale's encoding cannot show is printed as \"?\": list, show,\n"
+      "import and schema say how many and which (status 3).\n";
 
 const char* TypeName(int code)
 {

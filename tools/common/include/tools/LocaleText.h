@@ -64,6 +64,7 @@ public:
     // Prints in `locale`'s encoding instead.
     explicit LocaleOutput(LocaleText locale);
 
+    // The engine's `text` in the locale's encoding, a character the encoding lacks as '?'.
     std::string operator()(std::string_view text);
     // `status` when the command failed or every character could be shown; else says on standard
     // error how many were printed as '?' and names the first ones, and gives kSomethingLeftOut.
