@@ -4,10 +4,10 @@
 #include <jvchart/ChartEngine.h>
 
 #include <pravane/kernel/Utf8Text.h>
+#include <tools/ShownBytes.h>
 
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -104,27 +104,25 @@ size_t PrintableSequence(std::string_view text)
     return step.kind == kernel::Utf8Step::Kind::Character && step.character >= 0xA0 ? step.length : 0;
 }
 
-// A cell as a message shows it: printable text as it is, and every other byte (a control, or one
-// that is not UTF-8) and the backslash as \xNN, so that the file's bytes never reach the terminal.
+// A cell as a message shows it: printable text as it is, UTF-8 letters past ASCII among it, and
+// every other byte (a control, or one that is not UTF-8) and the backslash as \xNN, so that the
+// file's bytes never reach the terminal.
 std::string ShownCell(std::string_view cell)
 {
     std::string shown;
+    size_t bytesFrom = 0; // the start of the bytes before `at` that are no such letters
     for (size_t at = 0; at < cell.size();) {
-        const auto c = static_cast<unsigned char>(cell[at]);
-        const size_t length = c >= 0x20 && c < 0x7F && c != '\\' ? 1
-            : c >= 0x80                                          ? PrintableSequence(cell.substr(at))
-                                                                 : 0;
-        if (length > 0) {
-            shown.append(cell.substr(at, length));
-            at += length;
+        const size_t letter = PrintableSequence(cell.substr(at));
+        if (letter == 0) {
+            ++at;
             continue;
         }
-        char escaped[5];
-        std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-        shown += escaped;
-        ++at;
+        shown += tools::ShownBytes(cell.substr(bytesFrom, at - bytesFrom));
+        shown += cell.substr(at, letter);
+        at += letter;
+        bytesFrom = at;
     }
-    return shown;
+    return shown + tools::ShownBytes(cell.substr(bytesFrom));
 }
 
 // The first four series keep the default chart's red, green, blue and yellow; the others are

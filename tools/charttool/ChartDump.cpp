@@ -7,8 +7,6 @@
 #include <jvchart/ChartEngine.h>
 #include <pravane/kernel/Guards.h>
 
-#include <tools/LocaleText.h>
-
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -49,17 +47,16 @@ bool PrintColor(tools::CommandLine& cli, const char* what, const DColorItem& ite
         c >> 16 & 0xFF, static_cast<const char*>(item.m_strLibrary), item.m_nIndex);
 }
 
-// The text of a pie's text block as shown, "" for none.
+// The text of a pie's text block, "" for none.
 std::string PieText(uint32_t handle)
 {
     HGLOBAL block = reinterpret_cast<HGLOBAL>(static_cast<uintptr_t>(handle));
     const kernel::GlobalLockGuard lock(handle ? block : nullptr);
-    return lock ? ShownText(std::string_view(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))))
-                : std::string();
+    return lock ? std::string(lock.As<char>(), strnlen(lock.As<char>(), GlobalSize(block))) : std::string();
 }
 
 // Every pie of the pie engine's list and its sectors.
-bool DumpPies(tools::CommandLine& cli, const PieChart& engine)
+bool DumpPies(tools::CommandLine& cli, const PieChart& engine, tools::LocaleOutput& shown)
 {
     bool ok = true;
     int n = 0;
@@ -69,7 +66,7 @@ bool DumpPies(tools::CommandLine& cli, const PieChart& engine)
                        "percent %d value %d title \"%s\"\n",
                  ++n, pie->nKey, pie->nRadius, pie->nThickness, pie->nTiltV, pie->nTiltH, pie->nRotation,
                  pie->bStepped, pie->bStepMode, pie->bShowPercent, pie->bShowValue,
-                 PieText(pie->tTitle.hText).c_str())
+                 shown(PieText(pie->tTitle.hText)).c_str())
             && ok;
         for (const SECTORSTRUCT* s = PieChart::Sector(pie->hFirstSector); s;
              s = PieChart::Sector(s->hNextSector)) {
@@ -78,8 +75,8 @@ bool DumpPies(tools::CommandLine& cli, const PieChart& engine)
                      "  sector %d value %g colour #%02X%02X%02X cut %d height %d angles %d %d text \"%s\" "
                      "label \"%s\"\n",
                      s->nNumber, s->dValue, c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, s->bCut, s->nHeight,
-                     s->nStartAngle, s->nEndAngle, PieText(s->tValue.hText).c_str(),
-                     PieText(s->tLabel.hText).c_str())
+                     s->nStartAngle, s->nEndAngle, shown(PieText(s->tValue.hText)).c_str(),
+                     shown(PieText(s->tLabel.hText)).c_str())
                 && ok;
         }
     }
@@ -88,13 +85,18 @@ bool DumpPies(tools::CommandLine& cli, const PieChart& engine)
 
 } // namespace
 
-std::string ShownText(std::string_view text)
+tools::LocaleText ChartLocale()
 {
     const tools::LocaleText locale;
-    return (locale.NamesAnEncoding() ? locale : tools::LocaleText("UTF-8")).ToOutput(text);
+    return locale.NamesAnEncoding() ? locale : tools::LocaleText("UTF-8");
 }
 
-bool DumpChart(tools::CommandLine& cli, const DChart& chart)
+std::string ShownText(std::string_view text)
+{
+    return ChartLocale().ToOutput(text);
+}
+
+bool DumpChart(tools::CommandLine& cli, const DChart& chart, tools::LocaleOutput& shown)
 {
     const ChartData& data = chart.m_Data;
     bool ok = cli.Print("type %d %s\nsubtype %d\ncategories %d\nseries %d\n", data.type, TypeName(data.type),
@@ -109,7 +111,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         const char* name = static_cast<size_t>(col) < data.m_ColLabels.size()
             ? static_cast<const char*>(data.m_ColLabels[col])
             : "";
-        ok = cli.Print("series %d \"%s\"\n", col + 1, ShownText(name).c_str()) && ok;
+        ok = cli.Print("series %d \"%s\"\n", col + 1, shown(name).c_str()) && ok;
         ok = PrintColor(cli, "  colour", data.SeriesColor(col)) && ok;
         if (static_cast<size_t>(col) < data.m_Series.size()) {
             const DATASERIES& s = data.m_Series[col];
@@ -122,7 +124,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         const char* label = static_cast<size_t>(row) < data.m_RowLabels.size()
             ? static_cast<const char*>(data.m_RowLabels[row])
             : "";
-        ok = cli.Print("category %d \"%s\":", row + 1, ShownText(label).c_str()) && ok;
+        ok = cli.Print("category %d \"%s\":", row + 1, shown(label).c_str()) && ok;
         for (int col = 0; col < data.cols; ++col) {
             const double value = data.GetData(row, col);
             ok = (value == jvchart::kMissingValue ? cli.Print(" NA") : cli.Print(" %g", value)) && ok;
@@ -130,7 +132,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart)
         ok = cli.PrintLine("") && ok;
     }
     if (chart.m_pPie)
-        ok = DumpPies(cli, *chart.m_pPie) && ok;
+        ok = DumpPies(cli, *chart.m_pPie, shown) && ok;
     return ok;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <tools/CommandLine.h>
+#include <tools/LocaleText.h>
 
 #include <string>
 #include <string_view>
@@ -10,11 +11,13 @@ class DChart;
 
 namespace charttool {
 
-// A chart's text, held in the documents' code page, as charttool prints it: in the locale's
-// encoding, and in UTF-8 where the locale names none (the C locale), as its tables are read.
+// The encoding charttool prints a chart's text in, held in the documents' code page: the locale's,
+// and UTF-8 where the locale names none (the C locale), as its tables are read.
+tools::LocaleText ChartLocale();
+// A chart's text as charttool prints it, in ChartLocale().
 std::string ShownText(std::string_view text);
 
-// False once a write to standard output failed.
-bool DumpChart(tools::CommandLine& cli, const DChart& chart);
+// The chart's text printed through `shown`. False once a write to standard output failed.
+bool DumpChart(tools::CommandLine& cli, const DChart& chart, tools::LocaleOutput& shown);
 
 } // namespace charttool

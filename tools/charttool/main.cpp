@@ -54,7 +54,8 @@ constexpr char kUsage[]
       "characters: a longer one is cut there, which create and render name by line and cell\n"
       "(status 3).\n"
       "dump: prints the settings, series and values of the chart stored in FILE, the names in\n"
-      "the locale's encoding (in UTF-8 in the C locale).\n"
+      "the locale's encoding (in UTF-8 in the C locale). A character the locale's encoding\n"
+      "cannot show is printed as \"?\": dump says how many and which (status 3).\n"
       "A damaged chart (a block that cannot be read or stepped over, a list whose blocks do not\n"
       "fill it or whose id is damaged, a setting stored twice) is named on standard error with\n"
       "what it lost: dump shows what could be read (status 3); render and dialog draw nothing\n"
@@ -102,14 +103,6 @@ std::vector<std::string> NamedIn(const std::string& path, const std::vector<std:
     return named;
 }
 
-// What the chart did not keep as it was given, on standard error: the status, 3 when any.
-int ReportNotes(const tools::CommandLine& cli, const std::vector<std::string>& notes)
-{
-    for (const std::string& note : notes)
-        cli.Fail(note);
-    return notes.empty() ? 0 : kDoneNotWhole;
-}
-
 int Create(tools::CommandLine& cli, int argc, char** argv)
 {
     charttool::ChartOptions options;
@@ -141,7 +134,7 @@ int Create(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": " + output.Problem());
     cli.Print("Wrote %s: a %s chart of %d series over %d categories\n", path.c_str(),
         charttool::TypeName(check.m_Type), check.m_Data.cols, check.m_Data.rows);
-    return cli.Finish(ReportNotes(cli, notes));
+    return cli.Finish(cli.ReportLeftOut(notes));
 }
 
 int Dump(tools::CommandLine& cli, int argc, char** argv)
@@ -155,11 +148,12 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     if (const std::string problem = charttool::ReadChartDocument(path, chart, &damage, &passedOver);
         !problem.empty())
         return cli.Fail("cannot read a chart from " + path + ": " + problem);
-    charttool::DumpChart(cli, chart);
+    tools::LocaleOutput shown(charttool::ChartLocale());
+    charttool::DumpChart(cli, chart, shown);
     if (damage.empty())
-        return cli.Finish(ReportNotes(cli, NamedIn(path, passedOver)));
+        return cli.Finish(shown.Said(cli, cli.ReportLeftOut(NamedIn(path, passedOver))));
     cli.Fail(path + " is damaged: " + damage + "; what could be read is shown");
-    return cli.Finish(kDoneNotWhole);
+    return cli.Finish(shown.Said(cli, kDoneNotWhole));
 }
 
 int Render(tools::CommandLine& cli, int argc, char** argv)
@@ -226,7 +220,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(ReportNotes(cli, notes));
+    return cli.Finish(cli.ReportLeftOut(notes));
 }
 
 int Sheet(tools::CommandLine& cli, int argc, char** argv)
@@ -315,7 +309,7 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": " + problem + "; nothing was replaced");
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(ReportNotes(cli, notes));
+    return cli.Finish(cli.ReportLeftOut(notes));
 }
 
 } // namespace

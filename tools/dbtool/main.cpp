@@ -42,7 +42,10 @@ constexpr char kUsage[]
       "with status 3. A file is refused when two table names, or two field names of a table, become one\n"
       "by the cut or differ only in case, or when a name holds a control character.\n"
       "schema: the tables (with their attributes) and fields (with their DAO types and sizes) that the\n"
-      "schema helper reads from an Access file.\n";
+      "schema helper reads from an Access file.\n"
+      "A descriptor's texts and an Access file's names are printed in the locale's encoding (LC_ALL,\n"
+      "LC_CTYPE, LANG). A character the locale's encoding cannot show is printed as \"?\": list, show,\n"
+      "import and schema say how many and which (status 3).\n";
 
 const char* TypeName(int code)
 {
@@ -94,7 +97,7 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
         return cli.Fail(arguments.library
             + (std::filesystem::exists(arguments.library, error) ? ": is not a folder" : ": no such folder"));
     const CString folder = LibraryOf(arguments);
-    const tools::LocaleText locale;
+    tools::LocaleOutput shown;
     const std::vector<CString> names = ListDescriptors(folder);
     if (names.empty())
         std::fprintf(stderr, "dbtool: no descriptors in %s\n",
@@ -104,9 +107,9 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
         // The listing gives file names as the file system holds them; the description is the
         // descriptor's text, in the code page.
         cli.Print("%s\t%s\n", static_cast<LPCSTR>(name),
-            locale.ToOutput(descriptor ? static_cast<LPCSTR>(descriptor->description) : "").c_str());
+            shown(descriptor ? static_cast<LPCSTR>(descriptor->description) : "").c_str());
     }
-    return cli.Finish(0);
+    return cli.Finish(shown.Said(cli, 0));
 }
 
 // The file `show` reads: the library's descriptor of the operand's name, as `list` shows it;
@@ -145,8 +148,8 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
     if (!descriptor)
         return cli.Fail(path + ": not a descriptor: " + problem);
     // The descriptor's texts are held in the code page; they are printed in the locale's encoding.
-    const tools::LocaleText locale;
-    const auto shown = [&locale](const CString& text) { return locale.ToOutput(static_cast<LPCSTR>(text)); };
+    tools::LocaleOutput output;
+    const auto shown = [&output](const CString& text) { return output(static_cast<LPCSTR>(text)); };
     cli.Print("name: %s\ndescription: %s\nlocation: %s\nuser: %s\ntables: %zu\n",
         shown(descriptor->name).c_str(), shown(descriptor->description).c_str(),
         shown(descriptor->location).c_str(), shown(descriptor->userName).c_str(), descriptor->tables.size());
@@ -156,7 +159,7 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
             cli.Print("  %s\t%d %s\tdate format %d\tcaption %s\n", shown(field.name).c_str(), field.dataType,
                 TypeName(field.dataType), field.dateFormat, shown(field.caption).c_str());
     }
-    return cli.Finish(0);
+    return cli.Finish(output.Said(cli, 0));
 }
 
 // Why an Access file cannot be read, or an empty text. Asked before the file is opened: opening
@@ -191,11 +194,12 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
         // synced.
         if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
             return cli.Fail(DescriptorPath(arguments, outcome.name) + ": " + unsynced);
-        cli.Print("%s\n", locale.ToOutput(static_cast<LPCSTR>(outcome.name)).c_str());
+        tools::LocaleOutput shown(locale);
+        cli.Print("%s\n", shown(static_cast<LPCSTR>(outcome.name)).c_str());
         const int status = cli.Finish(0);
         for (const std::string& note : survey.notes)
             std::fprintf(stderr, "dbtool: %s\n", locale.ToOutput(note).c_str());
-        return status == 0 && !survey.notes.empty() ? kSomethingNotKept : status;
+        return shown.Said(cli, status == 0 && !survey.notes.empty() ? kSomethingNotKept : status);
     }
     case DBImportResult::BadName:
         return cli.Fail(locale.ToOutput(static_cast<LPCSTR>(outcome.name))
@@ -221,7 +225,7 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
 {
     if (const std::string why = WhyNotAnAccessFile(arguments.operand); !why.empty())
         return cli.Fail(why);
-    const tools::LocaleText locale;
+    tools::LocaleOutput shown;
     try {
         CDaoWorkspace workspace;
         CDaoDatabase database(&workspace);
@@ -231,15 +235,13 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
             database.GetTableDefInfo(t, info);
             CDaoTableDef table(&database);
             table.Open(info.m_strName);
-            cli.Print("table %s\tattributes 0x%08lX\n",
-                locale.ToOutput(static_cast<LPCSTR>(info.m_strName)).c_str(),
+            cli.Print("table %s\tattributes 0x%08lX\n", shown(static_cast<LPCSTR>(info.m_strName)).c_str(),
                 static_cast<unsigned long>(info.m_lAttributes) & 0xFFFFFFFFul);
             for (short f = 0; f < table.GetFieldCount(); ++f) {
                 CDaoFieldInfo field;
                 table.GetFieldInfo(f, field);
-                cli.Print("  %s\ttype %d\tsize %ld\n",
-                    locale.ToOutput(static_cast<LPCSTR>(field.m_strName)).c_str(), field.m_nType,
-                    field.m_lSize);
+                cli.Print("  %s\ttype %d\tsize %ld\n", shown(static_cast<LPCSTR>(field.m_strName)).c_str(),
+                    field.m_nType, field.m_lSize);
             }
         }
     } catch (CDaoException* e) {
@@ -248,7 +250,7 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
         e->Delete();
         return cli.Fail(text);
     }
-    return cli.Finish(0);
+    return cli.Finish(shown.Said(cli, 0));
 }
 
 } // namespace

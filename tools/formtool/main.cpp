@@ -27,21 +27,14 @@ constexpr char kUsage[]
       "action buffer and remote CGI settings; with --count, N fields cycling through the kinds.\n"
       "dump: prints every field wrapper of the form in FILE, the controls a page shows for them\n"
       "and the class counters after reading; of a damaged form, what could be read, naming the\n"
-      "damage, with the status 1.\n"
+      "damage, with the status 1. Its texts are printed in the locale's encoding (LC_ALL,\n"
+      "LC_CTYPE, LANG); a character the locale's encoding cannot show is printed as \"?\": dump\n"
+      "says how many and which (status 3).\n"
       "A block the form holds that formtool does not know is passed over and named, with the\n"
       "status 3 (dump, html and copy).\n"
       "html: writes the form in FILE as a page, OUT.html, as a host writes it.\n"
       "copy: reads every field wrapper of IN and writes them again into OUT; a damaged form is\n"
       "refused and nothing is written.\n";
-
-// The status of a command that did its work: 3, with each note, when the form held blocks that
-// were passed over unread.
-int Done(tools::CommandLine& cli, const std::vector<std::string>& notes)
-{
-    for (const std::string& note : notes)
-        cli.Fail(note);
-    return cli.Finish(notes.empty() ? 0 : 3);
-}
 
 // Writes `form` to `path` through a temporary renamed into place.
 int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std::string& path,
@@ -54,7 +47,7 @@ int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std:
         return cli.Fail(problem);
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return Done(cli, notes);
+    return cli.Finish(cli.ReportLeftOut(notes));
 }
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
@@ -109,10 +102,11 @@ int main(int argc, char** argv)
     if (!problem.empty() && (command != "dump" || !found))
         return cli.Fail(problem);
     if (command == "dump") {
-        cli.Print("%s", tools::LocaleText().ToOutput(formtool::DumpForm(form)).c_str());
+        tools::LocaleOutput shown;
+        cli.Print("%s", shown(formtool::DumpForm(form)).c_str());
         if (!problem.empty())
             return cli.Finish(cli.Fail(problem));
-        return Done(cli, notes);
+        return cli.Finish(shown.Said(cli, cli.ReportLeftOut(notes)));
     }
     if (command == "copy")
         return Save(cli, form, argv[3], notes);
@@ -122,5 +116,5 @@ int main(int argc, char** argv)
         return cli.Fail(std::string(argv[3]) + ": " + output.Problem());
     if (!output.Write({ reinterpret_cast<const uint8_t*>(page.data()), page.size() }) || !output.Commit())
         return cli.Fail(std::string(argv[3]) + ": " + output.Problem());
-    return Done(cli, notes);
+    return cli.Finish(cli.ReportLeftOut(notes));
 }

@@ -106,7 +106,7 @@ int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize 
 
 int Libraries(tools::CommandLine& cli)
 {
-    const tools::LocaleText locale;
+    tools::LocaleOutput shown;
     const std::string base(DLibrary::GetLibraryBase());
     for (int type = 0; type < DLibrary::GetLibTypeCount(); ++type) {
         const std::string folder = base + DLibrary::GetLibType(type).lpszFolder;
@@ -114,13 +114,13 @@ int Libraries(tools::CommandLine& cli)
         const DWORD attributes = GetFileAttributesA(folder.c_str());
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         cli.Print("%d %s: %s%s\n", type, DLibrary::GetLibType(type).lpszFolder,
-            locale.ToOutput(TypeFolder(type)).c_str(), exists ? "" : " (not made yet)");
+            shown(TypeFolder(type)).c_str(), exists ? "" : " (not made yet)");
         for (const std::string& library : Found(folder + "\\*", true)) {
             const int items = CountItems(folder + "\\" + library);
-            cli.Print("  %s: %d item%s\n", locale.ToOutput(library).c_str(), items, items == 1 ? "" : "s");
+            cli.Print("  %s: %d item%s\n", shown(library).c_str(), items, items == 1 ? "" : "s");
         }
     }
-    return cli.Finish(0);
+    return cli.Finish(shown.Said(cli, 0));
 }
 
 } // namespace itemtool

@@ -63,7 +63,9 @@ constexpr const char* kUsage
       "  with no library, or a library with no items, has nothing to show: it says so and writes\n"
       "  nothing (status 1).\n"
       "libraries: each type with the folder its libraries are folders of (\"not made yet\" while\n"
-      "  missing), its libraries and the sound items each holds.\n";
+      "  missing), its libraries and the sound items each holds, in the locale's encoding (LC_ALL,\n"
+      "  LC_CTYPE, LANG). A character the locale's encoding cannot show is printed as \"?\":\n"
+      "  libraries says how many and which (status 3).\n";
 
 constexpr int kMetafileDrawSize = 256;
 constexpr int kBrowseWidth = 300;

@@ -27,7 +27,9 @@ constexpr char kUsage[]
       "sample: writes a block document OUT holding the database Catalog (a table Items with a column\n"
       "of every kind), a form of text lines, a check box and a button, and five query actions; with\n"
       "--sqlite, also DIR/Catalog.sqlite with the Items table and 23 rows.\n"
-      "dump: lists the nodes, controls and queries of FILE with each query's statement.\n"
+      "dump: lists the nodes, controls and queries of FILE with each query's statement, in the\n"
+      "locale's encoding (LC_ALL, LC_CTYPE, LANG). A character the locale's encoding cannot show is\n"
+      "printed as \"?\": dump says how many and which (status 3).\n"
       "generate: writes the Perl CGI script of the query named QUERY (with --asp, its Active Server\n"
       "Pages page); a query that cannot be published as it is writes nothing, says why and gives the\n"
       "status 1.\n"
@@ -40,15 +42,6 @@ constexpr char kUsage[]
       "    QUERY_STRING='NameBox=Item&MinPrice=20&MaxPrice=50' perl /tmp/query.pl\n"
       "A data source that cannot be opened gives the DATASOURCE OPEN ERROR page, and the reason on\n"
       "standard error (the web server's log). docs/query-scripts.md tells how a web server runs them.\n";
-
-// The status of a command that did its work: 3, with each note, when the document held blocks that
-// were passed over unread.
-int Done(tools::CommandLine& cli, const std::vector<std::string>& notes)
-{
-    for (const std::string& note : notes)
-        cli.Fail(note);
-    return cli.Finish(notes.empty() ? 0 : 3);
-}
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -137,7 +130,7 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(operands[1] + ": " + refusal + " Nothing was written.");
     if (!problem.empty())
         return cli.Fail(problem);
-    return Done(cli, notes);
+    return cli.Finish(cli.ReportLeftOut(notes));
 }
 
 } // namespace
@@ -162,6 +155,7 @@ int main(int argc, char** argv)
     std::vector<std::string> notes;
     if (std::string problem = querytool::LoadQueries(document, argv[2], &notes); !problem.empty())
         return cli.Fail(problem);
-    cli.Print("%s", tools::LocaleText().ToOutput(formsample::DumpQueries(document)).c_str());
-    return Done(cli, notes);
+    tools::LocaleOutput shown;
+    cli.Print("%s", shown(formsample::DumpQueries(document)).c_str());
+    return cli.Finish(shown.Said(cli, cli.ReportLeftOut(notes)));
 }

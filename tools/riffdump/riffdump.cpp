@@ -6,6 +6,7 @@
 #include <tools/BlockCodes.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/ShownBytes.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -39,22 +40,13 @@ bool IsEndOfLevel(DWORD result)
     return result >= BIO_ERR_NOBLOCK && result <= BIO_ERR_EMPTYBLOCK;
 }
 
-// Printable characters as they are, anything else as \xNN, so that a hostile id cannot reach
-// the terminal.
+// An id's four bytes as messages show bytes, so that a hostile id cannot reach the terminal.
 std::string FourCC(DWORD code)
 {
-    std::string text;
-    for (int i = 0; i < 4; ++i) {
-        unsigned char c = static_cast<unsigned char>(code >> (8 * i));
-        if (c >= 0x20 && c < 0x7f && c != '\\') {
-            text += static_cast<char>(c);
-        } else {
-            char escaped[5];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
-            text += escaped;
-        }
-    }
-    return text;
+    char bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(code >> (8 * i));
+    return tools::ShownBytes({ bytes, sizeof bytes });
 }
 
 std::string Indent(size_t level)

@@ -43,7 +43,9 @@ constexpr char kUsage[]
       "every effect preset under its name.\n"
       "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
       "dump: prints the members of a text line stored in the archive form (\"DTLN\"); a file\n"
-      "larger than 64 MiB is refused.\n";
+      "larger than 64 MiB is refused. Its text and font are printed in the locale's encoding (LC_ALL,\n"
+      "LC_CTYPE, LANG); a character the locale's encoding cannot show is printed as \"?\": dump says\n"
+      "how many and which (status 3).\n";
 
 constexpr int kMaxSide = 8192;
 
@@ -309,11 +311,11 @@ int Dump(tools::CommandLine& cli, const std::string& path)
         e->Delete();
         return cli.Fail(path + " is a damaged text line (it ends early or holds a negative count)");
     }
-    const tools::LocaleText locale;
-    cli.Print("text: \"%s\"\n", locale.ToOutput(static_cast<LPCTSTR>(line.m_strText)).c_str());
+    tools::LocaleOutput shown;
+    cli.Print("text: \"%s\"\n", shown(static_cast<LPCTSTR>(line.m_strText)).c_str());
     cli.Print("spacing: %d\n", line.m_nSpacing);
     cli.Print("font: \"%s\" height %ld weight %ld italic %u charset %u\n",
-        locale.ToOutput(line.m_lf.lfFaceName).c_str(), static_cast<long>(line.m_lf.lfHeight),
+        shown(line.m_lf.lfFaceName).c_str(), static_cast<long>(line.m_lf.lfHeight),
         static_cast<long>(line.m_lf.lfWeight), line.m_lf.lfItalic, line.m_lf.lfCharSet);
     cli.Print("align: 0x%X vertical: %d scale: %d\n", line.m_nAlign, line.m_bVertical, line.m_nScale);
     const tagEFFECT& e = line.m_effect;
@@ -326,7 +328,7 @@ int Dump(tools::CommandLine& cli, const std::string& path)
         cli.Print("plane %d: outline %08X fill %08X width %u\n", plane, outline.m_crColor, fill.m_crColor,
             line.m_aWidths[plane]);
     }
-    return cli.Finish(0);
+    return cli.Finish(shown.Said(cli, 0));
 }
 
 } // namespace

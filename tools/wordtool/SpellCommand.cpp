@@ -69,12 +69,11 @@ int SpellCommand(tools::CommandLine& cli, int argc, char** argv)
     std::vector<std::string> stops;
     if (!CheckSpelling(*flow, &stops))
         return cli.Fail("the spelling library or its dictionaries could not be opened beside the engine");
-    const tools::LocaleText locale;
-    tools::UnshownCharacters unshown;
+    tools::LocaleOutput shown;
     for (const std::string& word : stops)
-        cli.PrintLine(locale.ToOutput(word, &unshown));
-    return cli.Finish(std::max({ ReportImport(cli, path, report), ReportStoredRead(cli, path, *flow),
-        locale.ReportUnshown(cli, unshown) }));
+        cli.PrintLine(shown(word));
+    return cli.Finish(
+        shown.Said(cli, std::max({ ReportImport(cli, path, report), ReportStoredRead(cli, path, *flow) })));
 }
 
 } // namespace wordtool

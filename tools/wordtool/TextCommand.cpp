@@ -18,11 +18,10 @@ int TextCommand(tools::CommandLine& cli, int argc, char** argv)
     const auto flow = OpenFlow(argv[2], &report, &why);
     if (!flow)
         return cli.Fail(why);
-    const tools::LocaleText locale;
-    tools::UnshownCharacters unshown;
-    cli.Print("%s", locale.ToOutput(FlowText(*flow, TextForm::Plain), &unshown).c_str());
-    return cli.Finish(std::max({ ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow),
-        locale.ReportUnshown(cli, unshown) }));
+    tools::LocaleOutput shown;
+    cli.Print("%s", shown(FlowText(*flow, TextForm::Plain)).c_str());
+    return cli.Finish(shown.Said(
+        cli, std::max({ ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow) })));
 }
 
 } // namespace wordtool

@@ -26,7 +26,6 @@
 
 #include <win32/CodePages.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -287,11 +286,9 @@ int Dump(tools::CommandLine& cli, int argc, char** argv)
     wordhost::Flow flow;
     if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
-    const tools::LocaleText locale;
-    tools::UnshownCharacters unshown;
-    cli.Print("%s", locale.ToOutput(wordtool::DumpFlow(flow), &unshown).c_str());
-    return cli.Finish(
-        std::max(wordtool::ReportStoredRead(cli, argv[2], flow), locale.ReportUnshown(cli, unshown)));
+    tools::LocaleOutput shown;
+    cli.Print("%s", shown(wordtool::DumpFlow(flow)).c_str());
+    return cli.Finish(shown.Said(cli, wordtool::ReportStoredRead(cli, argv[2], flow)));
 }
 
 // A positive whole number of units, at most a million.
@@ -390,10 +387,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
     wordtool::FlowReplay replay(flow);
     for (const wordtool::ReplayStep& step : script.steps)
         replay.Play(step);
-    tools::UnshownCharacters unshown;
-    cli.Print("%s--\n", locale.ToOutput(wordtool::FlowText(flow), &unshown).c_str());
+    tools::LocaleOutput shown(locale);
+    cli.Print("%s--\n", shown(wordtool::FlowText(flow)).c_str());
     for (const std::string& action : replay.Actions())
-        cli.Print("%s\n", locale.ToOutput(action, &unshown).c_str());
+        cli.Print("%s\n", shown(action).c_str());
     if (!png.empty()) {
         if (why = replay.SavePicture(png); !why.empty())
             return cli.Fail(why);
@@ -403,8 +400,7 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
             return cli.Fail(why);
     }
     // What the read passed over is not in what was shown or saved.
-    return cli.Finish(
-        std::max(wordtool::ReportStoredRead(cli, argv[2], flow), locale.ReportUnshown(cli, unshown)));
+    return cli.Finish(shown.Said(cli, wordtool::ReportStoredRead(cli, argv[2], flow)));
 }
 
 } // namespace

@@ -109,7 +109,8 @@ Dumped Dump(const std::filesystem::path& path)
         return dumped;
     tools::CommandLine cli("charttool", "usage: charttool");
     testing::internal::CaptureStdout();
-    charttool::DumpChart(cli, chart);
+    tools::LocaleOutput shown(charttool::ChartLocale());
+    charttool::DumpChart(cli, chart, shown);
     std::fflush(stdout);
     dumped.out = testing::internal::GetCapturedStdout();
     return dumped;

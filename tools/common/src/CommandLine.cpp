@@ -63,6 +63,13 @@ int CommandLine::Fail(std::string_view message) const
     return 1;
 }
 
+int CommandLine::ReportLeftOut(const std::vector<std::string>& notes) const
+{
+    for (const std::string& note : notes)
+        Fail(note);
+    return notes.empty() ? 0 : kSomethingLeftOut;
+}
+
 void CommandLine::NoteOutputFailure()
 {
     if (!m_outputError)

@@ -192,15 +192,26 @@ std::string LocaleText::ToOutput(std::string_view text, UnshownCharacters* unsho
     return out;
 }
 
-int LocaleText::ReportUnshown(const CommandLine& cli, const UnshownCharacters& unshown) const
+LocaleOutput::LocaleOutput(LocaleText locale)
+    : m_locale(std::move(locale))
 {
-    if (unshown.count == 0)
-        return 0;
-    std::string message = std::to_string(unshown.count) + (unshown.count == 1 ? " character" : " characters")
-        + " the locale's encoding (" + m_codeset + ") cannot show, printed as \"?\":";
-    for (const std::string& name : unshown.named)
+}
+
+std::string LocaleOutput::operator()(std::string_view text)
+{
+    return m_locale.ToOutput(text, &m_unshown);
+}
+
+int LocaleOutput::Said(const CommandLine& cli, int status) const
+{
+    if ((status != 0 && status != kSomethingLeftOut) || m_unshown.count == 0)
+        return status;
+    std::string message = std::to_string(m_unshown.count)
+        + (m_unshown.count == 1 ? " character" : " characters") + " the locale's encoding ("
+        + m_locale.Encoding() + ") cannot show, printed as \"?\":";
+    for (const std::string& name : m_unshown.named)
         message += " " + name;
-    if (unshown.more)
+    if (m_unshown.more)
         message += " ...";
     cli.Fail(message);
     return kSomethingLeftOut;

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Checks that riffdump prints the same tree as the independent walker, on sound files that
-Python's wave module writes and, when BLOCKSAMPLE is given, on its nested sample document.
+Python's wave module writes, on ids of bytes that are shown as \\xNN and, when BLOCKSAMPLE is
+given, on its nested sample document.
 Usage: compare_tree.py RIFFDUMP [BLOCKSAMPLE]"""
 import os
+import struct
 import subprocess
 import sys
 import tempfile
@@ -40,6 +42,12 @@ def main():
             path = os.path.join(folder, "sound%d.wav" % index)
             write_wav(path, channels, width, frames)
             failures += differs(riffdump, path, "data")
+        # Ids holding a control byte, a backslash and a byte past ASCII, which are shown as \xNN.
+        path = os.path.join(folder, "odd-ids.riff")
+        with open(path, "wb") as f:
+            f.write(b"RIFF" + struct.pack("<I", 14) + b"T\x01\\\xe9"
+                    + b"\x1bab\\" + struct.pack("<I", 2) + b"hi")
+        failures += differs(riffdump, path, "RIFF T\\x01\\x5C\\xE9 size 14 offset 8\n  \\x1Bab\\x5C size 2")
         if len(sys.argv) > 2:
             path = os.path.join(folder, "sample.riff")
             subprocess.run([sys.argv[2], path], capture_output=True, check=True)

@@ -5,7 +5,7 @@ import sys
 
 
 def fourcc(raw):
-    return "".join(chr(b) if 0x20 <= b < 0x7F and b != 0x5C else "\\x%02x" % b for b in raw)
+    return "".join(chr(b) if 0x20 <= b < 0x7F and b != 0x5C else "\\x%02X" % b for b in raw)
 
 
 def walk(data, start, end, depth, out):

@@ -1,42 +1,21 @@
 // tlinetool through its command line: the contact sheets against their golden pictures, the
 // presets listed, a rendered line, a stored line described, and refusals with their reasons.
 #include "RunTool.h"
+#include "StoredTextLine.h"
 #include "ToolLocale.h"
 
-#include <zqtext32/TLine.h>
-
-#include <classlib/Archive.h>
-#include <classlib/MemFile.h>
 #include <testkit/Pictures.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
 
 namespace {
 
 using tooltest::RunTool;
+using tooltest::StoredLine;
 
 using TlinetoolTest = tooltest::ToolFolderTest;
-
-// A line of `text` in its archive form, after `adjust` set its members.
-std::string StoredLine(const char* text, const std::function<void(DTLine&)>& adjust = {})
-{
-    DTLine line(text);
-    if (adjust)
-        adjust(line);
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        line.Serialize(ar);
-    }
-    const DWORD length = static_cast<DWORD>(file.GetLength());
-    BYTE* bytes = file.Detach();
-    const std::string stored(reinterpret_cast<char*>(bytes), length);
-    std::free(bytes);
-    return stored;
-}
 
 // The golden sheets were made by `tlinetool sheet` and looked at: every effect and every preset
 // legible in its cell. Glyph edges may move by a pixel between font builds.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tools {
 
@@ -33,6 +34,9 @@ public:
     int WrongUsage(std::string_view problem = {}) const;
     // "NAME: message" on standard error; 1.
     int Fail(std::string_view message) const;
+    // Each of `notes`, what a command that did its work left out, as Fail says it:
+    // kSomethingLeftOut when there are any, else 0.
+    int ReportLeftOut(const std::vector<std::string>& notes) const;
 
     // Formatted output to standard output; false once any write to it has failed.
     [[gnu::format(printf, 2, 3)]] bool Print(const char* format, ...);

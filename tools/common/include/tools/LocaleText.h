@@ -44,17 +44,35 @@ public:
     // The engine's text in the locale's encoding; a character the encoding lacks becomes '?',
     // counted in `unshown` when given.
     std::string ToOutput(std::string_view text, UnshownCharacters* unshown = nullptr) const;
-    // Says on standard error how many characters were printed as '?' and names the first ones, so
-    // that output saved to a file is not taken for the document's text. The status the command
-    // ends with: kSomethingLeftOut, or 0 when every character could be shown.
-    int ReportUnshown(const CommandLine& cli, const UnshownCharacters& unshown) const;
     // False for the C and POSIX locales, where bytes pass as they are.
     bool NamesAnEncoding() const { return !m_codeset.empty(); }
+    // The locale's encoding as iconv names it; empty where bytes pass as they are.
+    const std::string& Encoding() const { return m_codeset; }
 
 private:
     std::optional<std::string> Convert(std::string_view input, bool bytesOfThePage, std::string* why) const;
 
     std::string m_codeset; // the locale's encoding; empty when bytes pass as they are
+};
+
+// The engine's text a command prints to standard output, in the locale's encoding, with the
+// characters printed as '?' counted to be said when the command is done: output saved to a file
+// is not to be taken for the document's text.
+class LocaleOutput {
+public:
+    LocaleOutput() = default;
+    // Prints in `locale`'s encoding instead.
+    explicit LocaleOutput(LocaleText locale);
+
+    // The engine's `text` in the locale's encoding, a character the encoding lacks as '?'.
+    std::string operator()(std::string_view text);
+    // `status` when the command failed or every character could be shown; else says on standard
+    // error how many were printed as '?' and names the first ones, and gives kSomethingLeftOut.
+    int Said(const CommandLine& cli, int status) const;
+
+private:
+    LocaleText m_locale;
+    UnshownCharacters m_unshown;
 };
 
 } // namespace tools
