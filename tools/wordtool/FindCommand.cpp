@@ -51,7 +51,9 @@ int FindCommand(tools::CommandLine& cli, int argc, char** argv)
     if (!flow)
         return cli.Fail(why);
     PrintMatches(cli, *flow, text->c_str(), {});
-    return cli.Finish(std::max(ReportImport(cli, argv[2], report), ReportStoredRead(cli, argv[2], *flow)));
+    // The import's notes come before the stored read's, whatever order arguments are evaluated in.
+    const int imported = ReportImport(cli, argv[2], report);
+    return cli.Finish(std::max(imported, ReportStoredRead(cli, argv[2], *flow)));
 }
 
 } // namespace wordtool
