@@ -24,12 +24,7 @@ class ImportedText {
 public:
     explicit ImportedText(std::string_view rtf)
     {
-        m_view.AttachWord(&m_flow, 0, nullptr);
-        m_hostMark = m_flow.AddParagraph();
-        DPoint inParagraph = m_flow.GetCaretPosition();
-        inParagraph.GoToHead();
-        ++inParagraph;
-        m_flow.SetCaretPosition(inParagraph);
+        m_hostMark = OpenParagraphForImport(m_flow, m_view);
         ImportRtfBlock(m_flow, rtf, UNDO_ACTION, &report);
     }
 

@@ -96,12 +96,7 @@ public:
     explicit Imported(std::string_view rtf, bool hostKeepsPictures = false)
     {
         flow.keepsPictures = hostKeepsPictures;
-        m_view.AttachWord(&flow, 0, nullptr);
-        hostMark = flow.AddParagraph();
-        DPoint inParagraph = flow.GetCaretPosition();
-        inParagraph.GoToHead();
-        ++inParagraph;
-        flow.SetCaretPosition(inParagraph);
+        hostMark = OpenParagraphForImport(flow, m_view);
         result = Import(rtf);
     }
 

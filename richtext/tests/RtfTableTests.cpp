@@ -60,12 +60,7 @@ class ImportedTables {
 public:
     explicit ImportedTables(std::string_view rtf)
     {
-        m_view.AttachWord(&flow, 0, nullptr);
-        hostMark = flow.AddParagraph();
-        DPoint inParagraph = flow.GetCaretPosition();
-        inParagraph.GoToHead();
-        ++inParagraph;
-        flow.SetCaretPosition(inParagraph);
+        hostMark = OpenParagraphForImport(flow, m_view);
         result = ImportRtfBlock(flow, rtf, UNDO_ACTION, &report);
     }
     std::string Content() { return ::Content(flow, hostMark); }
