@@ -224,7 +224,7 @@ std::unique_ptr<CodePage> CodePage::Build(UINT number)
 // page's own: a base letter and a combining mark.
 void CodePage::BuildDecompositions()
 {
-    const iconv_t cd = iconv_open(("CP" + std::to_string(m_number)).c_str(), "UTF-16LE");
+    const iconv_t cd = iconv_open(ConverterName(m_number).c_str(), "UTF-16LE");
     if (cd == reinterpret_cast<iconv_t>(-1))
         return;
     for (unsigned unit = 0x80; unit < 0x10000; ++unit) {

@@ -258,7 +258,9 @@ void ForEachWideDashPiece(const std::vector<POINT>& path, const Pen& pen, LONG w
         }
         if (cap == PS_ENDCAP_ROUND) {
             disk(run.front());
-            disk(run.back());
+            // A dash of no length, a dot, has one disk.
+            if (run.back().x != run.front().x || run.back().y != run.front().y)
+                disk(run.back());
         } else if (cap == PS_ENDCAP_SQUARE) {
             SquareCaps(run, ends[r], width, before, after);
             quad(before);
