@@ -32,7 +32,8 @@ constexpr const char* kUsage
       "       imagetool sheet OUT.png | imagetool sources\n"
       "       imagetool scan [--source NAME] [--pixel-type bw|gray|rgb] [--resolution DPI] [--all] OUT.bmp\n"
       "info: the format, size, depth, colours, transparent index, compression and frames (a GIF's\n"
-      "  images, a TIFF's pages) of a picture.\n"
+      "  images, a TIFF's pages) of a picture; one whose pixels do not read is refused, as convert\n"
+      "  refuses it.\n"
       "convert: reads IN (BMP, GIF, PNG, JPEG, PCX, TARGA or TIFF, by its contents) and writes OUT in\n"
       "  the format of its extension with the writer's options and value (below); by default\n"
       "  JPEG at quality 75 (--value), PNG at deflate level 6 (--options), TIFF by its rule below\n"
@@ -105,6 +106,10 @@ int Info(tools::CommandLine& cli, const std::string& path)
     imagingkit::ImageInformation info;
     if (const int code = codec->ReadInformation(file, info))
         return cli.Fail("cannot read " + path + ": " + tools::PictureReadingFailure(code, info));
+    // What the header says is given only of a picture that reads whole, as convert reads it.
+    std::string why;
+    if (!tools::ReadPictureAs(path, codec->Format(), why))
+        return cli.Fail("cannot read " + path + ": " + why);
     cli.Print("format: %.*s\n", static_cast<int>(codec->Name().size()), codec->Name().data());
     cli.Print("size: %ld x %ld\n", static_cast<long>(info.width), static_cast<long>(info.height));
     cli.Print("depth: %d\n", info.bitsPerPixel);

@@ -68,6 +68,25 @@ bool Near(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b, int to
     return true;
 }
 
+// The colours a file image decodes to; empty when it does not decode.
+std::vector<uint32_t> DecodedColors(const std::vector<std::byte>& file)
+{
+    HGLOBAL dib = nullptr;
+    if (DecodePicture(file, &dib) != kOk)
+        return {};
+    const kernel::GlobalMemory owned(dib);
+    const kernel::GlobalLockGuard lock(dib);
+    KitImage image;
+    if (CopyDibImage(lock.Get(), &*image) != kOk)
+        return {};
+    return kittest::Colors(*image);
+}
+
+std::vector<uint32_t> DecodedColors(const std::string& path)
+{
+    return DecodedColors(testkit::ReadWhole<std::vector<std::byte>>(path));
+}
+
 TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
 {
     std::vector<std::string> paths;
@@ -76,16 +95,11 @@ TEST(KitOutsideReaders, PicturesWrittenByOthersDecodeToPillowsColours)
     const std::vector<Picture> pillow = PillowRead(paths);
     for (size_t i = 0; i < paths.size(); ++i) {
         SCOPED_TRACE(paths[i]);
-        const std::vector<std::byte> file = testkit::ReadWhole<std::vector<std::byte>>(paths[i]);
-        HGLOBAL dib = nullptr;
-        ASSERT_EQ(DecodePicture(file, &dib), kOk);
-        const kernel::GlobalMemory owned(dib);
-        const kernel::GlobalLockGuard lock(dib);
-        KitImage image;
-        ASSERT_EQ(CopyDibImage(lock.Get(), &*image), kOk);
-        ASSERT_EQ(pillow[i].width, image->header->biWidth) << "Pillow could not read it";
+        const std::vector<uint32_t> ours = DecodedColors(paths[i]);
+        ASSERT_FALSE(ours.empty());
+        ASSERT_NE(pillow[i].width, 0) << "Pillow could not read it";
         // Alpha is composited with one rounding here and another in Pillow.
-        EXPECT_TRUE(Near(kittest::Colors(*image), pillow[i].colors, 1));
+        EXPECT_TRUE(Near(ours, pillow[i].colors, 1));
     }
     EXPECT_GE(paths.size(), 10u);
 }
@@ -130,13 +144,44 @@ TEST_F(KitWrittenFiles, PillowReadsEveryFileTheKitWritesToTheColoursWritten)
     for (size_t i = 0; i < written.size(); ++i) {
         SCOPED_TRACE(written[i].what);
         // JPEG: Pillow's decoder against the kit's, on the same lossy file.
-        HGLOBAL dib = nullptr;
-        ASSERT_EQ(DecodePicture(written[i].file, &dib), kOk);
-        const kernel::GlobalMemory owned(dib);
-        const kernel::GlobalLockGuard lock(dib);
-        KitImage decoded;
-        ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
-        EXPECT_TRUE(Near(pillow[i].colors, kittest::Colors(*decoded), written[i].lossless ? 0 : 1));
+        const std::vector<uint32_t> decoded = DecodedColors(written[i].file);
+        ASSERT_FALSE(decoded.empty());
+        EXPECT_TRUE(Near(pillow[i].colors, decoded, written[i].lossless ? 0 : 1));
+    }
+}
+
+// Tiled TIFFs in every layout the codec reads in strips, at sizes no tile divides, in tiles of
+// 16 to 64 pixels, uncompressed (also in reversed bit order), LZW and Deflate, and ImageMagick's
+// tiled 16-bit gray: each decodes as the same page in strips does and to Pillow's colours, within a
+// level (libtiff's RGBA reader takes 16-bit gray in strips by its high byte, the tiles are rounded).
+// 16-bit RGB with alpha is taken to 8 bits before its alpha, as that reader takes it in strips,
+// where Pillow takes the high byte: two levels. Pillow reads no 16-bit gray with alpha, and only
+// some forms in reversed bit order.
+TEST_F(KitWrittenFiles, TiledPagesOfEveryLayoutDecodeAsStripsAndToPillowsColours)
+{
+    std::istringstream listing(
+        CommandOutput("/usr/bin/python3 " PRAVANE_KIT_TEST_DIR "/tiff_layouts.py '" + Posix(".") + "'"));
+    std::vector<std::string> tiled;
+    std::vector<std::string> strips;
+    for (std::string tile, source; listing >> tile >> source;) {
+        tiled.push_back(tile);
+        strips.push_back(source);
+    }
+    ASSERT_GE(tiled.size(), 180u);
+    const std::vector<Picture> pillow = PillowRead(tiled);
+    for (size_t i = 0; i < tiled.size(); ++i) {
+        SCOPED_TRACE(tiled[i]);
+        const std::vector<uint32_t> ours = DecodedColors(tiled[i]);
+        ASSERT_FALSE(ours.empty());
+        EXPECT_TRUE(Near(ours, DecodedColors(strips[i]), 1));
+        if (tiled[i].find("/graya16-") != std::string::npos) {
+            EXPECT_EQ(pillow[i].width, 0) << "Pillow reads 16-bit gray with alpha now: compare with it";
+            continue;
+        }
+        if (tiled[i].ends_with("-reversed.tif"))
+            continue;
+        ASSERT_NE(pillow[i].width, 0) << "Pillow could not read it";
+        EXPECT_TRUE(Near(ours, pillow[i].colors, tiled[i].find("/rgba16-") != std::string::npos ? 2 : 1));
     }
 }
 
@@ -200,14 +245,10 @@ TEST_F(KitWrittenFiles, TheQuantisersErrorIsWithinATenthOfImageMagicks)
             + "' -dither FloydSteinberg -colors " + std::to_string(colors)
             + " -type TrueColor 'BMP3:" + theirs + "' && echo done")
                          .empty());
-        HGLOBAL dib = nullptr;
-        ASSERT_EQ(DecodePicture(testkit::ReadWhole<std::vector<std::byte>>(theirs), &dib), kOk);
-        const kernel::GlobalMemory owned(dib);
-        const kernel::GlobalLockGuard lock(dib);
-        KitImage decoded;
-        ASSERT_EQ(CopyDibImage(lock.Get(), &*decoded), kOk);
+        const std::vector<uint32_t> decoded = DecodedColors(theirs);
+        ASSERT_FALSE(decoded.empty());
         const double ourError = kittest::MeanError(kittest::Colors(*ours), original);
-        const double theirError = kittest::MeanError(kittest::Colors(*decoded), original);
+        const double theirError = kittest::MeanError(decoded, original);
         EXPECT_LE(ourError, theirError * 1.1) << "theirs " << theirError;
     }
 }

@@ -1,8 +1,10 @@
 """Prints each named picture's size and pixels as Pillow reads them: "W H" on a line, then one
-line of RRGGBB values a row, top row first, transparency composited over white. A picture Pillow
-cannot read prints "0 0"."""
+line of RRGGBB values a row, top row first, transparency composited over white; 16-bit gray is
+scaled to 8 bits (Pillow's own conversion clips it) and inverted where white is zero (Pillow reads
+it as black is zero). A picture Pillow cannot read prints "0 0"."""
 import sys
 
+import numpy
 from PIL import Image
 
 
@@ -10,6 +12,11 @@ def show(path):
     try:
         picture = Image.open(path)
         picture.seek(0)
+        if picture.mode.startswith("I;16"):
+            wide = numpy.asarray(picture).astype(numpy.uint32)
+            if picture.format == "TIFF" and picture.tag_v2.get(262) == 0:
+                wide = 65535 - wide
+            picture = Image.fromarray(((wide * 255 + 32767) // 65535).astype(numpy.uint8), "L")
         rgba = picture.convert("RGBA")
     except (OSError, ValueError, EOFError):
         print(0, 0)

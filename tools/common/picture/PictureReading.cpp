@@ -65,6 +65,8 @@ std::string PictureReadingFailure(int code, const imagingkit::ImageInformation& 
         return "the picture is " + std::to_string(stated.width) + " x " + std::to_string(stated.height) + " ("
             + std::to_string(pixels) + " pixels), past the size limit of " + std::to_string(gdi::kMaxDibSide)
             + " pixels a side and " + std::to_string(gdi::kMaxDibPixels) + " pixels in all";
+    if (!stated.refusedForm.empty())
+        return PictureCodeText(code) + ": " + stated.refusedForm;
     return PictureCodeText(code);
 }
 
@@ -102,8 +104,7 @@ kernel::GlobalMemory ReadPictureAs(
     if (gifTransparent)
         *gifTransparent = dib && transparent >= 0 ? transparent & 0xFF : -1;
     if (!dib)
-        why = PictureReadingFailure(
-            error, error == imagingkit::kNoMemory ? DescribePicture(path) : imagingkit::ImageInformation {});
+        why = PictureReadingFailure(error, DescribePicture(path));
     return dib;
 }
 

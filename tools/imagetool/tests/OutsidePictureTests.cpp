@@ -5,9 +5,12 @@
 // ImageMagick or tiffinfo is missing: the setup script installs them.
 #include "RunTool.h"
 
+#include <testkit/FileBytes.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -147,8 +150,8 @@ TEST_F(OutsidePictures, ASixteenBitCmykTiffReadsAsAnEightBitOneDoes)
 }
 
 // TIFFs with alpha as Pillow and ImageMagick write them, gray and colour, 8 and 16 bits, the alpha
-// unassociated or associated (and in separate planes): each reads to the picture flattened on
-// white. Tiled gray with alpha is refused rather than read with its alpha lost.
+// unassociated or associated (and in separate planes, or in tiles): each reads to the picture
+// flattened on white.
 TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
 {
     const std::vector<std::string> alpha { "(", "-size", "48x64", "gradient:white-black", "-rotate", "90",
@@ -185,6 +188,8 @@ TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
         { "gray8-associated.tif", "gray.png", { "-depth", "8", "-define", "tiff:alpha=associated" } },
         { "gray16-associated.tif", "gray.png", { "-depth", "16", "-define", "tiff:alpha=associated" } },
         { "gray8-planes.tif", "gray.png", {} },
+        { "gray8-tiles.tif", "gray.png", { "-depth", "8", "-define", "tiff:tile-geometry=16x16" } },
+        { "gray16-tiles.tif", "gray.png", { "-depth", "16", "-define", "tiff:tile-geometry=48x48" } },
         { "pillow-colour.tif", "colour.png", {} },
         { "colour8.tif", "colour.png", { "-depth", "8" } },
         { "colour16-associated.tif", "colour.png", { "-depth", "16", "-define", "tiff:alpha=associated" } },
@@ -212,10 +217,48 @@ TEST_F(OutsidePictures, TiffAlphaIsReadAsTheFileStatesIt)
             worst = std::max(worst, std::abs(int(uint8_t(ours[i])) - int(uint8_t(flat.out[i]))));
         EXPECT_LE(worst, 3);
     }
-    Make({ "gray.png", "-depth", "8", "-define", "tiff:tile-geometry=16x16", "tiled.tif" });
-    const auto tiled = RunTool("imagetool", { "convert", "tiled.tif", "ours.bmp" }, m_folder);
-    EXPECT_EQ(tiled.status, 1);
-    EXPECT_NE(tiled.err.find("(-8)"), std::string::npos) << tiled.err;
+}
+
+// A picture the kit refuses for its form is refused with the kit's text and the form named beside
+// it, by info as by convert: ImageMagick's 12-bit gray in tiles, and its Lab colours in uncompressed
+// tiles whose bits tiffcp reversed. A PNG cut before its end chunk, which convert refuses, info
+// refuses too.
+TEST_F(OutsidePictures, RefusedPicturesAreNamedAlikeByInfoAndConvert)
+{
+    Make({ "-size", "61x43", "gradient:", "-depth", "12", "-type", "Grayscale", "-define",
+        "tiff:tile-geometry=16x16", "gray12.tif" });
+    Make({ "-size", "61x43", "gradient:red-blue", "-colorspace", "Lab", "-depth", "8", "-define",
+        "tiff:tile-geometry=16x16", "lab.tif" });
+    const auto reversed = RunProgram("/usr/bin/tiffcp",
+        { "tiffcp", "-f", "lsb2msb", "-c", "none", "lab.tif", "lab-reversed.tif" }, m_folder);
+    ASSERT_EQ(reversed.status, 0) << reversed.err;
+    Make({ "-size", "20x10", "xc:red", "whole.png" });
+    const std::string png = testkit::ReadWhole(m_folder / "whole.png");
+    std::ofstream(m_folder / "cut.png", std::ios::binary) << png.substr(0, png.size() - 12);
+    struct Case {
+        const char* file;
+        const char* why;
+    };
+    const Case cases[] = {
+        { "gray12.tif", "Unsupported TIF bits per sample (-8): 12-bit gray in tiles" },
+        { "lab-reversed.tif",
+            "Unreadable TIF format (-6): 8-bit CIE L*a*b* in tiles, uncompressed, their bits in reversed "
+            "order" },
+        { "cut.png", "Unreadable PNG format (-63)" },
+    };
+    for (const Case& c : cases) {
+        for (const char* command : { "info", "convert" }) {
+            SCOPED_TRACE(std::string(command) + " " + c.file);
+            std::vector<std::string> args { command, c.file };
+            if (args[0] == "convert")
+                args.push_back("out.bmp");
+            const auto run = RunTool("imagetool", args, m_folder);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "imagetool: cannot read " + std::string(c.file) + ": " + c.why + "\n");
+            EXPECT_FALSE(std::filesystem::exists(m_folder / "out.bmp"));
+        }
+    }
 }
 
 // Transparency that what is written does not keep is named, status 3, the file written as before:

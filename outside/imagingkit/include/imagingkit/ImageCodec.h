@@ -31,6 +31,9 @@ struct ImageInformation {
     // The transparency the file holds that decoding leaves out, each pixel keeping its colour as
     // if opaque (a bitmap's alpha mask); empty when it holds none.
     std::string droppedTransparency {};
+    // When the file is refused for the form its picture takes, that form in words for people
+    // ("16-bit gray with alpha in tiles"), to stand beside the code's text; empty otherwise.
+    std::string refusedForm {};
 };
 
 // A file image as an encoder leaves it: the bytes it made, then, for a format that stores the

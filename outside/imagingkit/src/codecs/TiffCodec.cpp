@@ -1,5 +1,6 @@
 // TIFF files over libtiff, read and written in memory through client procedures. The first
-// page (the others are counted): 1-, 4- and 8-bit palette and gray pictures keep their depth
+// page (the others are counted): tiled pages in the forms TiffTiles.h reads are read from their
+// samples to 24 bits; in strips, 1-, 4- and 8-bit palette and gray pictures keep their depth
 // (white-is-zero gray with an inverted ramp); 16-bit CMYK in strips, which libtiff's RGBA reader
 // does not take, is made 24-bit here as that reader makes 8-bit CMYK, its extra samples left as
 // that reader leaves them; gray with alpha in strips is flattened on white here, its alpha taken
@@ -14,6 +15,7 @@
 #include "ImageStore.h"
 #include "codecs/CallbackBytes.h"
 #include "codecs/TiffLibrary.h"
+#include "codecs/TiffTiles.h"
 
 #include <pravane/gdi/PackedDib.h>
 
@@ -147,9 +149,11 @@ struct TiffLayout {
     bool indexed = false; // read by rows at its own depth
     bool cmyk16 = false; // 16-bit CMYK, pixels interleaved in strips, read by rows to 24 bits
     bool grayAlpha = false; // 8- or 16-bit gray and alpha in strips, read by rows to 24 bits
+    bool tiles = false; // a tiled form read from its samples, to 24 bits
     uint16_t alpha = EXTRASAMPLE_UNSPECIFIED; // how the first extra sample holds alpha, if it does
     bool separatePlanes = false;
     int kitDepth = 0;
+    std::string refused; // the form in words, when the codec does not read it
 };
 
 // Whether the page is 16-bit CMYK, and so not one libtiff's RGBA reader reads.
@@ -189,13 +193,75 @@ int ReadGrayAlphaForm(TIFF* tiff, TiffLayout& layout)
         && (layout.alpha == EXTRASAMPLE_ASSOCALPHA || layout.alpha == EXTRASAMPLE_UNASSALPHA);
     if (!gray || !alpha || (layout.bitsPerSample != 8 && layout.bitsPerSample != 16))
         return kOk;
-    if (Libtiff().IsTiled(tiff))
-        return kUnsupportedTiffBits;
     uint16_t planar = PLANARCONFIG_CONTIG;
     Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     layout.grayAlpha = true;
     layout.separatePlanes = planar == PLANARCONFIG_SEPARATE;
     return kOk;
+}
+
+std::string CompressionName(uint16_t compression)
+{
+    switch (compression) {
+    case COMPRESSION_NONE:
+        return "none";
+    case COMPRESSION_CCITTRLE:
+        return "CCITT modified Huffman";
+    case COMPRESSION_CCITTFAX3:
+        return "CCITT Group 3";
+    case COMPRESSION_CCITTFAX4:
+        return "CCITT Group 4";
+    case COMPRESSION_LZW:
+        return "LZW";
+    case COMPRESSION_PACKBITS:
+        return "PackBits";
+    case COMPRESSION_ADOBE_DEFLATE:
+    case COMPRESSION_DEFLATE:
+        return "Deflate";
+    case COMPRESSION_JPEG:
+        return "JPEG";
+    default:
+        return "code " + std::to_string(compression);
+    }
+}
+
+// Whether libtiff's RGBA reader takes the page, or the code that refuses it.
+int CheckRgbaReaderTakes(TIFF* tiff, const TiffLayout& layout)
+{
+    char message[1024];
+    if (Libtiff().RGBAImageOK(tiff, message))
+        return kOk;
+    const uint16_t bits = layout.bitsPerSample;
+    return bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 ? kUnsupportedTiffBits
+                                                                          : kUnsupportedCompression;
+}
+
+// A tiled page: read from its samples in the forms the tile reader takes, by the RGBA reader in
+// the others it takes, and refused with its form named otherwise.
+int ReadTiledLayout(TIFF* tiff, TiffLayout& layout)
+{
+    const tifftiles::TiledForm form = tifftiles::TiledFormOf(tiff);
+    layout.kitDepth = 24;
+    layout.alpha = form.alpha;
+    if (!Libtiff().IsCODECConfigured(layout.compression)) {
+        layout.refused = tifftiles::FormName(form) + ", compressed by " + CompressionName(layout.compression);
+        return kUnsupportedCompression;
+    }
+    layout.tiles = tifftiles::ReadsForm(form);
+    if (!layout.tiles) {
+        if (const int code = CheckRgbaReaderTakes(tiff, layout)) {
+            layout.refused = tifftiles::FormName(form);
+            return code;
+        }
+        // That reader does not read uncompressed tiles whose bits come in reversed order.
+        uint16_t fillOrder = FILLORDER_MSB2LSB;
+        Libtiff().GetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fillOrder);
+        if (fillOrder == FILLORDER_LSB2MSB && layout.compression == COMPRESSION_NONE) {
+            layout.refused = tifftiles::FormName(form) + ", uncompressed, their bits in reversed order";
+            return kUnreadableTiff;
+        }
+    }
+    return CheckImageSize(static_cast<LONG>(layout.width), static_cast<LONG>(layout.height), layout.kitDepth);
 }
 
 int ReadLayout(TIFF* tiff, TiffLayout& layout)
@@ -213,7 +279,9 @@ int ReadLayout(TIFF* tiff, TiffLayout& layout)
     if (layout.width > static_cast<uint32_t>(gdi::kMaxDibSide)
         || layout.height > static_cast<uint32_t>(gdi::kMaxDibSide))
         return kNoMemory;
-    const bool oneSample = layout.samples == 1 && !Libtiff().IsTiled(tiff);
+    if (Libtiff().IsTiled(tiff))
+        return ReadTiledLayout(tiff, layout);
+    const bool oneSample = layout.samples == 1;
     const bool kept = layout.bitsPerSample == 1 || layout.bitsPerSample == 4 || layout.bitsPerSample == 8;
     const bool paletteOrGray = layout.photometric == PHOTOMETRIC_PALETTE
         || layout.photometric == PHOTOMETRIC_MINISBLACK || layout.photometric == PHOTOMETRIC_MINISWHITE;
@@ -225,16 +293,12 @@ int ReadLayout(TIFF* tiff, TiffLayout& layout)
     if (IsCmyk16(tiff, layout)) {
         uint16_t planar = PLANARCONFIG_CONTIG;
         Libtiff().GetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
-        if (Libtiff().IsTiled(tiff) || planar != PLANARCONFIG_CONTIG)
+        if (planar != PLANARCONFIG_CONTIG)
             return kUnsupportedTiffBits;
         layout.cmyk16 = true;
     } else if (!layout.indexed && !layout.grayAlpha) {
-        char message[1024];
-        if (!Libtiff().RGBAImageOK(tiff, message)) {
-            const uint16_t bits = layout.bitsPerSample;
-            return bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 ? kUnsupportedTiffBits
-                                                                                  : kUnsupportedCompression;
-        }
+        if (const int code = CheckRgbaReaderTakes(tiff, layout))
+            return code;
     }
     return CheckImageSize(static_cast<LONG>(layout.width), static_cast<LONG>(layout.height), layout.kitDepth);
 }
@@ -294,15 +358,6 @@ int ReadRgbRows(TIFF* tiff, ImageDescriptor& image, const ImageShape& shape)
     return kOk;
 }
 
-// Ink over white, as libtiff's RGBA reader takes 8-bit CMYK: each colour is what its ink and
-// the black leave of white, here from 16-bit inks and rounded to 8 bits.
-BYTE InkLeft(uint16_t ink, uint16_t black)
-{
-    constexpr uint64_t kFull = 65535;
-    const uint64_t left = (kFull - ink) * (kFull - black);
-    return static_cast<BYTE>((left + kFull * 257 / 2) / (kFull * 257));
-}
-
 int ReadCmyk16Rows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image, const ImageShape& shape)
 {
     const size_t samples = layout.samples;
@@ -315,30 +370,12 @@ int ReadCmyk16Rows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image,
         BYTE* row = RowOf(image, shape, y);
         const uint16_t* ink = line.data();
         for (LONG x = 0; x < shape.width; ++x, ink += samples, row += 3) {
-            row[0] = InkLeft(ink[2], ink[3]); // blue, under yellow
-            row[1] = InkLeft(ink[1], ink[3]); // green, under magenta
-            row[2] = InkLeft(ink[0], ink[3]); // red, under cyan
+            row[0] = tifftiles::InkLeft(ink[2], ink[3], 0xFFFF); // blue, under yellow
+            row[1] = tifftiles::InkLeft(ink[1], ink[3], 0xFFFF); // green, under magenta
+            row[2] = tifftiles::InkLeft(ink[0], ink[3], 0xFFFF); // red, under cyan
         }
     }
     return kOk;
-}
-
-// A gray sample and its alpha, of `full` at most, over white, at 8 bits. Associated alpha holds
-// the gray already multiplied by it; white-is-zero gray is ink, so what is covered shows what the
-// ink leaves of it.
-BYTE GrayOverWhite(uint32_t gray, uint32_t alpha, uint32_t full, const TiffLayout& layout)
-{
-    const bool ink = layout.photometric == PHOTOMETRIC_MINISWHITE;
-    const uint64_t whole = uint64_t { full } * full;
-    uint64_t covered = 0; // the covered part's lightness, out of full * full
-    if (layout.alpha == EXTRASAMPLE_ASSOCALPHA) {
-        const uint64_t stored = std::min(gray, alpha);
-        covered = (ink ? alpha - stored : stored) * full;
-    } else {
-        covered = uint64_t { ink ? full - gray : gray } * alpha;
-    }
-    const uint64_t shown = covered + uint64_t { full - alpha } * full;
-    return static_cast<BYTE>((shown * 255 + whole / 2) / whole);
 }
 
 int ReadGrayAlphaRows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& image, const ImageShape& shape)
@@ -369,7 +406,8 @@ int ReadGrayAlphaRows(TIFF* tiff, const TiffLayout& layout, ImageDescriptor& ima
         for (size_t x = 0; x < width; ++x, row += 3) {
             const uint32_t alpha
                 = layout.separatePlanes ? alphas[static_cast<size_t>(y) * width + x] : sample(x * step + 1);
-            row[0] = row[1] = row[2] = GrayOverWhite(sample(x * step), alpha, full, layout);
+            row[0] = row[1] = row[2] = tifftiles::OnWhite(sample(x * step), alpha, full,
+                layout.alpha == EXTRASAMPLE_ASSOCALPHA, layout.photometric == PHOTOMETRIC_MINISWHITE);
         }
     }
     return kOk;
@@ -400,6 +438,8 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
         FillIndexedPalette(tiff.get(), layout, image);
         return kOk;
     }
+    if (layout.tiles)
+        return tifftiles::ReadTiles(tiff.get(), tifftiles::TiledFormOf(tiff.get()), image, shape);
     if (layout.cmyk16)
         return ReadCmyk16Rows(tiff.get(), layout, image, shape);
     if (layout.grayAlpha)
@@ -426,31 +466,6 @@ int DecodeTiff(std::span<const std::byte> bytes, ImageDescriptor& image)
         }
     }
     return kOk;
-}
-
-std::string CompressionName(uint16_t compression)
-{
-    switch (compression) {
-    case COMPRESSION_NONE:
-        return "none";
-    case COMPRESSION_CCITTRLE:
-        return "CCITT modified Huffman";
-    case COMPRESSION_CCITTFAX3:
-        return "CCITT Group 3";
-    case COMPRESSION_CCITTFAX4:
-        return "CCITT Group 4";
-    case COMPRESSION_LZW:
-        return "LZW";
-    case COMPRESSION_PACKBITS:
-        return "PackBits";
-    case COMPRESSION_ADOBE_DEFLATE:
-    case COMPRESSION_DEFLATE:
-        return "Deflate";
-    case COMPRESSION_JPEG:
-        return "JPEG";
-    default:
-        return "code " + std::to_string(compression);
-    }
 }
 
 // The photometric a 1-bit picture is written with when it is black and white.
@@ -565,8 +580,10 @@ public:
         if (!tiff || damaged)
             return kUnreadableTiff;
         TiffLayout layout;
-        if (const int code = ReadLayout(tiff.get(), layout))
+        if (const int code = ReadLayout(tiff.get(), layout)) {
+            info.refusedForm = layout.refused;
             return code == kNoMemory ? RefuseSize(info, layout.width, layout.height) : code;
+        }
         info = ImageInformation { static_cast<LONG>(layout.width), static_cast<LONG>(layout.height),
             layout.kitDepth, layout.indexed ? static_cast<int>(TableEntries(layout.kitDepth)) : 0, -1,
             CompressionName(layout.compression) };

@@ -34,6 +34,11 @@ void BindLibtiff(kernel::LateLibrary& library, TiffCalls& calls)
     library.Bind(calls.DefaultStripSize, "TIFFDefaultStripSize");
     library.Bind(calls.WriteDirectory, "TIFFWriteDirectory");
     library.Bind(calls.NumberOfDirectories, "TIFFNumberOfDirectories");
+    library.Bind(calls.IsCODECConfigured, "TIFFIsCODECConfigured");
+    library.Bind(calls.TileSize, "TIFFTileSize");
+    library.Bind(calls.TileRowSize, "TIFFTileRowSize");
+    library.Bind(calls.ComputeTile, "TIFFComputeTile");
+    library.Bind(calls.ReadEncodedTile, "TIFFReadEncodedTile");
 }
 
 } // namespace

@@ -27,6 +27,11 @@ struct TiffCalls {
     decltype(&TIFFDefaultStripSize) DefaultStripSize;
     decltype(&TIFFWriteDirectory) WriteDirectory;
     decltype(&TIFFNumberOfDirectories) NumberOfDirectories;
+    decltype(&TIFFIsCODECConfigured) IsCODECConfigured;
+    decltype(&TIFFTileSize) TileSize;
+    decltype(&TIFFTileRowSize) TileRowSize;
+    decltype(&TIFFComputeTile) ComputeTile;
+    decltype(&TIFFReadEncodedTile) ReadEncodedTile;
 };
 
 // Loads the library once; null when it or one of its calls cannot be found.
