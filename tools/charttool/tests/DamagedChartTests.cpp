@@ -482,15 +482,17 @@ TEST_F(DamagedChartTest, EveryCheckedFieldAndSizeOneOffIsNamedOrReadsAsStored)
                 ++named;
             if (!read.problem.empty())
                 continue;
-            if (read.damage.empty() && read.passedOver.empty() && !copy.meaningful)
+            if (read.damage.empty() && read.passedOver.empty() && !copy.meaningful) {
                 EXPECT_EQ(read.out, whole.out);
+            }
             named += read.damage.empty() && !read.passedOver.empty();
             ASSERT_EQ(charttool::WriteChartDocument(saved.string(), chart, false), "");
             const Dumped again = Dump(saved);
             EXPECT_EQ(again.problem + again.damage, "");
             EXPECT_TRUE(again.passedOver.empty());
-            if (read.damage.empty())
+            if (read.damage.empty()) {
                 EXPECT_EQ(again.out, read.out);
+            }
         }
         EXPECT_GT(named, copies.size() / 2);
     }
