@@ -344,7 +344,7 @@ void ReadTable(DRIFF& riff, ChartData& data, jvchart::StoredDamage& damage)
     if (colors != series)
         NoteCountsDisagree(damage, data,
             "LIST \"colr\" holds " + std::to_string(colors) + " colours where " + std::to_string(series)
-                + " series take " + std::to_string(series));
+                + " series take one each");
     ReadLabels(riff, "labl", data.rows, data.m_RowLabels, data, damage);
     ReadLabels(riff, "legn", data.cols, data.m_ColLabels, data, damage);
 }
