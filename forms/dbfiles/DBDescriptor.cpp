@@ -28,6 +28,9 @@ static_assert(kNameSize + kDescriptionSize + 3 * kPathSize + 2 + 4 == kDescripto
 static_assert(kItemNameSize + 4 == kDescriptorTableSize);
 static_assert(kItemNameSize + 4 + 4 + kItemNameSize == kDescriptorFieldSize);
 constexpr size_t kDescriptionAt = kNameSize;
+// The codes of data types and date formats end here.
+constexpr int32_t kLastDataType = 10;
+constexpr int32_t kLastDateFormat = 3;
 
 // Descriptors past this size are read only this far: no database needs more.
 constexpr std::uintmax_t kMaxDescriptorBytes = std::uintmax_t { 64 } << 20;
@@ -123,6 +126,13 @@ bool TakeField(LayoutReader& reader, int32_t t, int32_t f, DBDescriptorField& fi
     record.ReadS32LE(dateFormat);
     TakeText(
         reader, record, kItemNameSize, field.caption, [&] { return "the caption of " + FieldName(t, f); });
+    // A type the import could not map is stored as -1.
+    if (type < -1 || type > kLastDataType)
+        reader.Note(
+            "the data type of " + FieldName(t, f) + " is none of the codes (" + std::to_string(type) + ")");
+    if (dateFormat < 0 || dateFormat > kLastDateFormat)
+        reader.Note("the date format of " + FieldName(t, f) + " is none of the codes ("
+            + std::to_string(dateFormat) + ")");
     field.dataType = type;
     field.dateFormat = dateFormat;
     return true;

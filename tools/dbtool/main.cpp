@@ -35,6 +35,9 @@ constexpr char kUsage[]
       "$XDG_DATA_HOME/pravane, else ~/.local/share/pravane), which the first import makes.\n"
       "show: a descriptor's header (without any password), its tables and their fields: the library's\n"
       "descriptor NAME, as list shows it and import prints it, else the descriptor file FILE.\n"
+      "A file that is not one whole descriptor (cut short, with bytes past its last record, a count\n"
+      "below zero, a text without its zero, a data type or date format outside their codes) is\n"
+      "refused by show and named by list, which lists it by its header (status 3).\n"
       "import: writes the descriptor of an Access file's user tables into the library folder, as the\n"
       "Database Library's Import does, and prints its name. Names are cut to 51 characters, OLE Object\n"
       "and Replication ID fields are left out and types without a data type are kept as none; an empty\n"
@@ -102,14 +105,22 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
     if (names.empty())
         std::fprintf(stderr, "dbtool: no descriptors in %s\n",
             kernel::ResolvePath(static_cast<LPCSTR>(folder)).c_str());
+    std::vector<std::string> faults;
     for (const CString& name : names) {
         const std::optional<DBDescriptor> descriptor = LoadDescriptor(folder + "\\" + name);
         // The listing gives file names as the file system holds them; the description is the
         // descriptor's text, in the code page.
         cli.Print("%s\t%s\n", static_cast<LPCSTR>(name),
             shown(descriptor ? static_cast<LPCSTR>(descriptor->description) : "").c_str());
+        // A descriptor that is not one whole is listed by its header, and named.
+        const std::string path = DescriptorPath(arguments, name);
+        std::string fault;
+        if (const std::optional<std::string> bytes = tools::ReadInputFile(path, fault))
+            ReadWholeDescriptor({ reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size() }, fault);
+        if (!fault.empty())
+            faults.push_back(path + ": not a descriptor: " + fault);
     }
-    return cli.Finish(shown.Said(cli, 0));
+    return cli.Finish(shown.Said(cli, cli.ReportLeftOut(faults)));
 }
 
 // The file `show` reads: the library's descriptor of the operand's name, as `list` shows it;

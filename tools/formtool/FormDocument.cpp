@@ -3,6 +3,7 @@
 
 #include <chunkio32/BlockList.h>
 #include <jvcgi32/ListFields.h>
+#include <jvcgi32/PassedOverBlocks.h>
 #include <tools/BlockFiles.h>
 #include <tools/MemberLists.h>
 
@@ -145,16 +146,29 @@ std::string LoadForm(
             reading.Damage("the form's method is damaged");
         if (!ReadSetting(riff, "ENCT", form.action.encoding))
             reading.Damage("the form's encoding is damaged");
-        const chunkio::Found custom = chunkio::FindList(riff, "CUST", &size);
-        if (custom == chunkio::Found::Damaged || (custom == chunkio::Found::Block && !form.custom.Open(riff)))
-            reading.Damage("the custom buffer is damaged");
-        riff.ExitFromBlock();
+        // The readers name blocks of another size than their writers store, and read them as far
+        // as they go.
+        const auto noteSizes = [&reading](const jvcgi32::PassedOverBlocks& heard, const std::string& where) {
+            for (const std::string& note : heard.Notes())
+                reading.notes.push_back(where + ": " + note);
+        };
+        {
+            const jvcgi32::PassedOverBlocks heard;
+            const chunkio::Found custom = chunkio::FindList(riff, "CUST", &size);
+            if (custom == chunkio::Found::Damaged
+                || (custom == chunkio::Found::Block && !form.custom.Open(riff)))
+                reading.Damage("the custom buffer is damaged");
+            riff.ExitFromBlock();
+            noteSizes(heard, "the custom buffer");
+        }
         // Each field's LIST in turn: the wrapper reads its blocks from inside it.
         tools::ReadMemberLists(riff, "FLDS", "FLD", "field", reading, [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
+            const jvcgi32::PassedOverBlocks heard;
             // A kind this program does not know is no damage: its blocks go on as they came.
             bool whole
                 = wrapper->Open(field) || (!wrapper->GetField() && DR_FrmFldPrp::StoresUnknownKind(field));
+            noteSizes(heard, "field " + std::to_string(form.wrappers.size() + 1));
             std::string extra;
             whole = ReadSetting(field, "XATR", extra) && whole;
             form.unknown.emplace_back();

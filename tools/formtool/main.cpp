@@ -30,8 +30,10 @@ constexpr char kUsage[]
       "damage, with the status 1. Its texts are printed in the locale's encoding (LC_ALL,\n"
       "LC_CTYPE, LANG); a character the locale's encoding cannot show is printed as \"?\": dump\n"
       "says how many and which (status 3).\n"
-      "A block the form holds that formtool does not know is passed over and named, with the\n"
-      "status 3 (dump, html and copy).\n"
+      "A block the form holds that formtool does not know is passed over and named, and so is a\n"
+      "number block of another size than it is stored in, read as far as it goes, with the\n"
+      "status 3 (dump, html and copy). A field whose stored kind disagrees with its wrapper's, or\n"
+      "a list field whose item count disagrees with its items, is damage.\n"
       "html: writes the form in FILE as a page, OUT.html, as a host writes it.\n"
       "copy: reads every field wrapper of IN and writes them again into OUT; a damaged form is\n"
       "refused and nothing is written.\n";

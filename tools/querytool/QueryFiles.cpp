@@ -60,9 +60,15 @@ std::string LoadQueries(QueryDocument& document, const std::string& path, std::v
         tools::NoteOtherMembers(riff, "DBAS", "DBOb", "the database nodes", reading);
         tools::ReadMemberLists(riff, "FLDS", "FLD", "field", reading, [&](DRIFF& field) {
             auto wrapper = std::make_unique<DR_FrmFldPrp>();
+            const jvcgi32::PassedOverBlocks passed;
             // A kind this program does not know holds no field, and is no damage.
             const bool whole
                 = wrapper->Open(field) || (!wrapper->GetField() && DR_FrmFldPrp::StoresUnknownKind(field));
+            const std::string where = "field " + std::to_string(document.fields.size() + 1);
+            for (const std::string& note : passed.Notes())
+                reading.notes.push_back(where + ": " + note);
+            if (whole && !wrapper->GetField())
+                reading.notes.push_back(where + " is of a kind querytool does not know: it was passed over");
             document.fieldArray.Add(wrapper.get());
             document.fields.push_back(std::move(wrapper));
             return whole;

@@ -3,6 +3,7 @@
 #include <chunkio32/LevelChecks.h>
 
 #include <algorithm>
+#include <string>
 
 namespace chunkio {
 
@@ -30,6 +31,7 @@ LevelFindings CheckLevel(DRIFF& riff, const StoredLevel& level)
     const std::vector<DWORD> once = IdsOf(riff, level.once);
     std::vector<DWORD> missing = IdsOf(riff, level.always);
     std::vector<DWORD> seen;
+    std::vector<std::string> sizeNotes;
     BlockList children(riff);
     DWORD previous = 0;
     for (bool first = true; children.Next(); first = false) {
@@ -42,11 +44,16 @@ LevelFindings CheckLevel(DRIFF& riff, const StoredLevel& level)
             seen.push_back(id);
         }
         std::erase(missing, id);
+        for (const StoredSize& sized : level.sizes)
+            if (children.Kind() == BIO_DATA && id == riff.GetBlockID(sized.name)
+                && children.Size() != sized.bytes)
+                sizeNotes.push_back(SizeNote(level.where, id, children.Size(), sized.bytes));
         previous = id;
     }
     if (!found.notes.empty())
         for (const DWORD id : missing)
             found.notes.push_back(MissingNote(level.where, id));
+    found.notes.insert(found.notes.end(), sizeNotes.begin(), sizeNotes.end());
     return found;
 }
 
@@ -54,6 +61,13 @@ std::string MissingNote(const std::string& where, DWORD id)
 {
     return where + ": the block " + BlockName(id)
         + ", which is always stored, is missing: its value was kept as it was";
+}
+
+std::string SizeNote(const std::string& where, DWORD id, DWORD size, DWORD stored)
+{
+    return where + ": the block " + BlockName(id) + " is " + std::to_string(size)
+        + (size == 1 ? " byte" : " bytes") + " long, not the " + std::to_string(stored)
+        + " it is stored in: it was read as far as it goes";
 }
 
 } // namespace chunkio

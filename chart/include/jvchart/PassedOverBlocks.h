@@ -1,6 +1,8 @@
 // The blocks the chart's readers pass over: blocks of ids they do not know beside whole ones,
 // left out at no cost to what they read, so notes rather than damage (which the kernel's
-// corruption report hears). DChart::Open and PieChart::Open answer 1 whatever they meet and their
+// corruption report hears); and the blocks they read only as far as they go (a table whose counts
+// disagree with its blocks, a block of another size than it is stored in, a setting out of its
+// range). DChart::Open and PieChart::Open answer 1 whatever they meet and their
 // classes keep the layout hosts know, so the notes are heard on the thread:
 //     jvchart::PassedOverBlocks passed;
 //     chart.Open(riff);

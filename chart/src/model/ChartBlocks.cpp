@@ -14,6 +14,7 @@
 #include <bit>
 #include <initializer_list>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -168,13 +169,29 @@ bool IsColorItemBlock(DWORD id)
     return IsOneOf(id, { "Posi", "Colr", "Name" });
 }
 
+// The settings' sizes: numbers of 4 bytes, axis values of 8, the high-low record.
+std::vector<chunkio::StoredSize> SettingSizes()
+{
+    std::vector<chunkio::StoredSize> sizes { { "type", 4 }, { "cols", 4 }, { "rows", 4 }, { "Posi", 4 },
+        { "Colr", 4 }, { "hilo", static_cast<DWORD>(jvchart::kHiLoRecordBytes) } };
+    for (const IntSetting& setting : kHeadSettings)
+        sizes.push_back({ setting.name, 4 });
+    for (const IntSetting& setting : kTailSettings)
+        sizes.push_back({ setting.name, 4 });
+    for (const jvchart::AxisPairMember& pair : jvchart::kAxisPairs) {
+        sizes.push_back({ pair.flagName, 4 });
+        sizes.push_back({ pair.valueName, 8 });
+    }
+    return sizes;
+}
+
 // The chart's levels as its writer stores them; a settings-only chart has no table, a chart of
 // other types than pie or high-low no pies or high-low record.
 chunkio::StoredLevel ChartLevel()
 {
     std::vector<const char*> once = SettingNames();
     once.insert(once.end(), { "data", "PCHT", "hilo" });
-    return { "the chart", IsChartMember, once, SettingNames() };
+    return { "the chart", IsChartMember, once, SettingNames(), SettingSizes() };
 }
 
 chunkio::StoredLevel TableLevel()
@@ -187,17 +204,20 @@ chunkio::StoredLevel SeriesColorLevel(size_t series)
 {
     const std::vector<const char*> blocks { "Posi", "Colr", "Name" };
     return { "series " + std::to_string(series + 1) + "'s colour (LIST \"colr\")", IsColorItemBlock, blocks,
-        blocks };
+        blocks, { { "Posi", 4 }, { "Colr", 4 } } };
 }
 
 // Reads the data block `name` of the current level, at most `limit` bytes; nothing when it is
-// missing. One that cannot be reached or read is noted as `damaged`.
-std::vector<uint8_t> ReadDataBlock(
-    DRIFF& riff, const char* name, DWORD limit, jvchart::StoredDamage& damage, const char* damaged)
+// missing. One that cannot be reached or read is noted as `damaged`. `stored`, when given, gets
+// the block's size when it is there.
+std::vector<uint8_t> ReadDataBlock(DRIFF& riff, const char* name, DWORD limit, jvchart::StoredDamage& damage,
+    const char* damaged, DWORD* stored = nullptr)
 {
     std::vector<uint8_t> bytes;
     DWORD size = 0;
     const chunkio::Found found = jvchart::FindData(riff, name, &size);
+    if (stored && found == chunkio::Found::Block)
+        *stored = size;
     if (found == chunkio::Found::Block) {
         bytes.resize(std::min(size, limit));
         const DWORD result
@@ -234,11 +254,29 @@ void ReadDouble(DRIFF& riff, const char* name, double& member, jvchart::StoredDa
     ReadNumber<double, uint64_t>(riff, name, member, damage);
 }
 
-void ReadLabels(
-    DRIFF& riff, const char* name, int count, std::vector<CString>& labels, jvchart::StoredDamage& damage)
+// A table whose blocks hold more or less than its counts take is read as far as they take, what
+// they lack kept as it was: named, since the counts or the blocks are not as they were written.
+void NoteCountsDisagree(jvchart::StoredDamage& damage, const ChartData& data, const std::string& what)
 {
+    damage.PassOver("the chart's table (LIST \"data\") disagrees with its counts ("
+        + std::to_string(data.rows) + " rows, " + std::to_string(data.cols) + " series): " + what
+        + ": it was read as far as the counts take, what it lacks kept as it was");
+}
+
+// Fewer labels than the counts take are stored as they are; a block longer than their slots
+// holds more.
+void ReadLabels(DRIFF& riff, const char* name, int count, std::vector<CString>& labels, const ChartData& data,
+    jvchart::StoredDamage& damage)
+{
+    DWORD size = 0; // a missing block holds no labels
     const std::vector<std::string> texts = jvchart::SplitLabels(
-        ReadDataBlock(riff, name, kMaxLabelBlockBytes, damage, kTableDamaged), riff.m_bWideText != 0);
+        ReadDataBlock(riff, name, kMaxLabelBlockBytes, damage, kTableDamaged, &size), riff.m_bWideText != 0);
+    const uint64_t slots = static_cast<uint64_t>(jvchart::kLabelSlot) * (riff.m_bWideText ? 2 : 1)
+        * static_cast<uint64_t>(count);
+    if (size > slots)
+        NoteCountsDisagree(damage, data,
+            "\"" + std::string(name) + "\" holds " + std::to_string(size) + " bytes of labels where "
+                + std::to_string(count) + " take at most " + std::to_string(slots));
     labels.assign(static_cast<size_t>(count), CString());
     for (size_t i = 0; i < labels.size() && i < texts.size(); ++i)
         labels[i] = texts[i].c_str();
@@ -246,14 +284,16 @@ void ReadLabels(
 
 // One colour item per series from the children of the "colr" list, in order; each child is a
 // LIST "colr" whose blocks fill it.
-void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::StoredDamage& damage)
+// Answers how many items the list holds; as many as there are series when it is missing.
+size_t ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::StoredDamage& damage)
 {
     DWORD size = 0;
+    size_t next = 0;
     const chunkio::Found list = chunkio::FindList(riff, "colr", &size);
     if (list == chunkio::Found::Block) {
         const DWORD itemId = riff.GetBlockID("colr");
         chunkio::BlockList items(riff);
-        for (size_t next = 0; items.Next(); ++next) {
+        for (; items.Next(); ++next) {
             if (items.Kind() != BIO_LIST || items.Id() != itemId || !chunkio::ChildrenWhole(riff))
                 damage.Note(kColorsDamaged);
             else if (next < colors.size()) {
@@ -268,29 +308,74 @@ void ReadSeriesColors(DRIFF& riff, std::vector<DColorItem>& colors, jvchart::Sto
     if (list == chunkio::Found::Damaged
         || (list == chunkio::Found::Missing && jvchart::HidesList(riff, "colr", IsTableBlock)))
         damage.Note(kColorsDamaged);
+    return list == chunkio::Found::Block ? next : colors.size();
 }
 
+// The table, each of its blocks held against the counts; one that is missing keeps what the
+// chart had.
 void ReadTable(DRIFF& riff, ChartData& data, jvchart::StoredDamage& damage)
 {
     const size_t series = static_cast<size_t>(data.cols);
     const size_t values = static_cast<size_t>(data.rows) * series;
+    const DWORD seriesBytes = static_cast<DWORD>(series * jvchart::kStoredSeriesBytes);
+    DWORD size = seriesBytes; // as a missing block leaves it
     data.m_Series.resize(series, jvchart::NewSeriesRecord());
     jvchart::UnpackSeries(
-        ReadDataBlock(
-            riff, "dser", static_cast<DWORD>(series * jvchart::kStoredSeriesBytes), damage, kTableDamaged),
-        data.m_Series);
+        ReadDataBlock(riff, "dser", seriesBytes, damage, kTableDamaged, &size), data.m_Series);
+    if (size != seriesBytes)
+        NoteCountsDisagree(damage, data,
+            "\"dser\" holds " + std::to_string(size) + " bytes of series records where "
+                + std::to_string(series) + " series take " + std::to_string(seriesBytes));
 
+    const DWORD valueBytes = static_cast<DWORD>(values * sizeof(double));
+    size = valueBytes;
     data.m_Values.resize(values, 0.0);
-    const std::vector<uint8_t> stored
-        = ReadDataBlock(riff, "dmem", static_cast<DWORD>(values * sizeof(double)), damage, kTableDamaged);
+    const std::vector<uint8_t> stored = ReadDataBlock(riff, "dmem", valueBytes, damage, kTableDamaged, &size);
     for (size_t i = 0; i < stored.size() / sizeof(double); ++i)
         data.m_Values[i]
             = std::bit_cast<double>(kernel::LoadLE<uint64_t>(stored.data() + i * sizeof(double)));
+    if (size != valueBytes)
+        NoteCountsDisagree(damage, data,
+            "\"dmem\" holds " + std::to_string(size) + " bytes of values where " + std::to_string(values)
+                + " values take " + std::to_string(valueBytes));
 
     data.m_Colors.resize(series);
-    ReadSeriesColors(riff, data.m_Colors, damage);
-    ReadLabels(riff, "labl", data.rows, data.m_RowLabels, damage);
-    ReadLabels(riff, "legn", data.cols, data.m_ColLabels, damage);
+    const size_t colors = ReadSeriesColors(riff, data.m_Colors, damage);
+    if (colors != series)
+        NoteCountsDisagree(damage, data,
+            "LIST \"colr\" holds " + std::to_string(colors) + " colours where " + std::to_string(series)
+                + " series take one each");
+    ReadLabels(riff, "labl", data.rows, data.m_RowLabels, data, damage);
+    ReadLabels(riff, "legn", data.cols, data.m_ColLabels, data, damage);
+}
+
+// The pie settings store the subtype a second time, as the layout flags it sets.
+bool PieSettingsFitSubtype(const tagDATALIST& pies, int grtp)
+{
+    switch (grtp) {
+    case 1:
+    case 2:
+        return pies.bLinked && !pies.bComplex && (pies.bTurn45 != 0) == (grtp == 1);
+    case 3:
+        return !pies.bLinked && !pies.bComplex;
+    case 4:
+        return !pies.bLinked && pies.bComplex;
+    default:
+        return true;
+    }
+}
+
+// A setting stored out of its range is read inside it: named, since the chart does not keep it.
+void NoteSettingsClamped(const ChartData& stored, const ChartData& read, jvchart::StoredDamage& damage)
+{
+    for (const std::span<const IntSetting> settings :
+        { std::span<const IntSetting>(kHeadSettings), std::span<const IntSetting>(kTailSettings) })
+        for (const IntSetting& setting : settings)
+            if (stored.*setting.member != read.*setting.member)
+                damage.PassOver("the chart: the setting \"" + std::string(setting.name) + "\" holds "
+                    + std::to_string(stored.*setting.member)
+                    + ", which the chart cannot take: it was read as "
+                    + std::to_string(read.*setting.member));
 }
 
 } // namespace
@@ -404,7 +489,9 @@ int DChart::Open(DRIFF& riff)
         std::copy(stored.begin(), stored.end(), record.begin());
         data.m_HiLoSettings = jvchart::HiLoRecordFromBytes(record);
     }
+    const ChartData stored = data;
     jvchart::ClampStoredChart(data);
+    NoteSettingsClamped(stored, data, damage);
     m_Data = data;
     UpdateChartData();
     if (m_pPie) {
@@ -413,6 +500,13 @@ int DChart::Open(DRIFF& riff)
         if (pies == chunkio::Found::Missing && jvchart::HidesList(riff, "PCHT", IsChartBlock))
             damage.Note(kPiesHidden);
         m_pPie->Open(riff);
+        if (pies == chunkio::Found::Block && !PieSettingsFitSubtype(m_pPie->m_Data, m_Data.grtp)) {
+            // The pies are laid out again for the chart's subtype, as drawing and saving do.
+            damage.PassOver("the pie settings (LIST \"PCHT\") are of another subtype than the chart's "
+                            "(\"grtp\" "
+                + std::to_string(m_Data.grtp) + "): the pies were laid out again for it");
+            m_pPie->Rebuild();
+        }
     }
     return 1;
 }

@@ -187,8 +187,10 @@ void ReadPie(DRIFF& riff, int number, PIESTRUCT& pie, jvchart::StoredDamage& dam
     if (!chunkio::ChildrenWhole(riff))
         damage.Note(kPiesDamaged);
     const std::string where = "pie " + std::to_string(number);
-    jvchart::CheckLevel(
-        riff, { where + " (LIST \"pie \")", IsPieMember, { "pstr", "SEC " } }, kPiesDamaged, damage);
+    jvchart::CheckLevel(riff,
+        { where + " (LIST \"pie \")", IsPieMember, { "pstr", "SEC " }, {},
+            { { "pstr", sizeof(PIESTRUCT) } } },
+        kPiesDamaged, damage);
     DWORD size = 0;
     const chunkio::Found record = jvchart::FindData(riff, "pstr", &size);
     if (record == chunkio::Found::Block) {
@@ -199,8 +201,10 @@ void ReadPie(DRIFF& riff, int number, PIESTRUCT& pie, jvchart::StoredDamage& dam
     riff.ExitFromBlock();
     const chunkio::Found sectors = chunkio::FindList(riff, "SEC ", &size);
     if (sectors == chunkio::Found::Block) {
-        jvchart::CheckLevel(
-            riff, { where + "'s sectors (LIST \"SEC \")", IsSectorBlock }, kPiesDamaged, damage);
+        jvchart::CheckLevel(riff,
+            { where + "'s sectors (LIST \"SEC \")", IsSectorBlock, {}, {},
+                { { "sstr", sizeof(SECTORSTRUCT) } } },
+            kPiesDamaged, damage);
         ReadSectors(riff, pie, damage);
     }
     riff.ExitFromBlock();
@@ -315,12 +319,16 @@ int PieChart::Open(DRIFF& riff)
         riff.ExitFromBlock();
         if (list == chunkio::Found::Damaged)
             damage.Note(kPiesDamaged);
+        // Without stored pies the pies are the chart's table's, as a save would make them.
+        Rebuild();
         return 1;
     }
     if (jvchart::HidesList(riff, "pie ", IsPieListBlock))
         damage.Note(kPiesDamaged);
-    jvchart::CheckLevel(
-        riff, { "the pie settings (LIST \"PCHT\")", IsPieListMember, { "plst" } }, kPiesDamaged, damage);
+    jvchart::CheckLevel(riff,
+        { "the pie settings (LIST \"PCHT\")", IsPieListMember, { "plst" }, {},
+            { { "plst", sizeof(tagDATALIST) } } },
+        kPiesDamaged, damage);
     const chunkio::Found settings = jvchart::FindData(riff, "plst", &size);
     // The live lists are dropped before their handles are overwritten.
     PBeginPie();

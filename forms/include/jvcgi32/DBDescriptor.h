@@ -55,7 +55,8 @@ JVCGI32_API std::vector<uint8_t> WriteDescriptor(const DBDescriptor& descriptor)
 JVCGI32_API DBDescriptor ReadDescriptor(std::span<const uint8_t> bytes);
 // The descriptor `bytes` hold when they are one whole, as WriteDescriptor lays it out; none when
 // they are not, with `fault` naming the first departure: shorter than the header, a text
-// without its zero, a negative count, a record cut short, bytes past the last record.
+// without its zero, a negative count, a data type or date format outside their codes, a record
+// cut short, bytes past the last record.
 JVCGI32_API std::optional<DBDescriptor> ReadWholeDescriptor(
     std::span<const uint8_t> bytes, std::string& fault);
 

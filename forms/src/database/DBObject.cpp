@@ -9,6 +9,7 @@
 
 #include <classlib/Archive.h>
 #include <pravane/kernel/ByteOrder.h>
+#include <pravane/kernel/Corruption.h>
 
 IMPLEMENT_SERIAL(DBObject, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -18,6 +19,9 @@ namespace {
 
 // Archives of schema 1 lack the date format, the DSN type and the parent's path.
 constexpr UINT kFirstSchemaWithSettings = 2;
+// The codes of date formats and of data source types end here.
+constexpr int kLastDateFormat = 3;
+constexpr int kLastDSNType = 7;
 
 // The path written beside a node's parent name: enough to tell two tables of one name apart.
 CString PathOf(const DBObject* node)
@@ -43,6 +47,26 @@ DBObject* FindParent(const CString& path, const CString& name, int level, const 
             return byPath;
     }
     return name.IsEmpty() ? nullptr : byName(name, level);
+}
+
+// What makes a node read from a document one no writer stores: a level that is none, or that
+// disagrees with the parent it names (a database names none); a data type, date format or data
+// source type outside their codes (a field of a type the import could not map is stored as -1).
+const char* StoredNodeDamage(const DBObject& node, const CString& parentName, int parentLevel)
+{
+    const int level = node.m_nLevel;
+    if (level < DB_LEVEL_DATABASE || level > DB_LEVEL_FIELD)
+        return "a database node's level is none a node has";
+    if (level == DB_LEVEL_DATABASE ? !parentName.IsEmpty() || parentLevel != 0
+                                   : parentName.IsEmpty() || parentLevel != level - 1)
+        return "a database node's level disagrees with its parent's";
+    if (node.m_nDataType < -1 || node.m_nDataType > DB_TYPE_VARCHAR)
+        return "a database node's data type is none of the codes";
+    if (node.m_nDateFormat < 0 || node.m_nDateFormat > kLastDateFormat)
+        return "a database node's date format is none of the codes";
+    if (node.m_nDSNType < 0 || node.m_nDSNType > kLastDSNType)
+        return "a database node's data source type is none of the codes";
+    return nullptr;
 }
 
 } // namespace
@@ -141,9 +165,12 @@ int DBObject::Open(DRIFF& riff)
 
 int DBObject::Open(DRIFF& riff, const jvcgi32::DBNameIndex* names)
 {
+    std::vector<chunkio::StoredSize> sizes
+        = jvcgi32::FourByteBlocks({ "Part", "Ownt", "Datt", "Datf", "Dstp" });
+    sizes.push_back({ "Stru", sizeof(DBTreeItem) });
     jvcgi32::CheckMembers(riff, "a database node (LIST \"DBOb\")",
         { "Parn", "Part", "Ownt", "Ownn", "Datt", "Datf", "Dstp", "Stru", "Locn", "Usrn", "Pswd", "Ppth" },
-        "a database node's block is stored twice");
+        "a database node's block is stored twice", sizes);
     CString parentName;
     int parentLevel = 0;
     CString parentPath;
@@ -174,6 +201,8 @@ int DBObject::Open(DRIFF& riff, const jvcgi32::DBNameIndex* names)
     jvcgi32::ReadSingleText(riff, "Locn", m_strLocation);
     jvcgi32::ReadSingleText(riff, "Usrn", m_strUser);
     jvcgi32::ReadSingleText(riff, "Pswd", m_strPassword);
+    if (const char* damage = StoredNodeDamage(*this, parentName, parentLevel))
+        kernel::ReportCorrupt(damage, __FILE__, __LINE__);
     if (m_nLevel < DB_LEVEL_DATABASE || m_nLevel > DB_LEVEL_FIELD)
         m_nLevel = DB_LEVEL_FIELD;
     return 1;

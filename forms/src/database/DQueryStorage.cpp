@@ -133,7 +133,8 @@ constexpr char kElementTwice[] = "a query element's block is stored twice";
 
 void ReadElement(DRIFF& riff, const std::string& where, DQueryTable& table)
 {
-    jvcgi32::CheckMembers(riff, where, { "tname", "dname", "fcnt" }, kElementTwice);
+    jvcgi32::CheckMembers(
+        riff, where, { "tname", "dname", "fcnt" }, kElementTwice, jvcgi32::FourByteBlocks({ "fcnt" }));
     jvcgi32::ReadSingleText(riff, "tname", table.m_strTable);
     DWORD size = 0;
     const bool hasDatabase = riff.FindBlock("dname", &size) == BIO_DATA;
@@ -156,12 +157,14 @@ void ReadElement(DRIFF& riff, const std::string& where, DQueryColumn& column)
     std::vector<const char*> blocks { "fd00", "tn00", "db00", "vchr", "nflg", "bmpd" };
     if (column.m_nValueKind == DQ_OPERAND_CONTROL)
         blocks.push_back("cid1");
-    jvcgi32::CheckMembers(riff, where, blocks, kElementTwice);
+    jvcgi32::CheckMembers(
+        riff, where, blocks, kElementTwice, jvcgi32::FourByteBlocks({ "nflg", "bmpd", "cid1" }));
 }
 
 void ReadElement(DRIFF& riff, const std::string& where, DQueryOrder& order)
 {
-    jvcgi32::CheckMembers(riff, where, { "fd00", "tn00", "db00", "orcn", "nflg" }, kElementTwice);
+    jvcgi32::CheckMembers(riff, where, { "fd00", "tn00", "db00", "orcn", "nflg" }, kElementTwice,
+        jvcgi32::FourByteBlocks({ "orcn", "nflg" }));
     ReadBase(riff, order);
     jvcgi32::ReadSingleInt(riff, "orcn", order.m_nNumber);
     jvcgi32::ReadSingleInt(riff, "nflg", order.m_bDescending);
@@ -196,7 +199,8 @@ void ReadElement(DRIFF& riff, const std::string& where, DQueryCondition& conditi
         blocks.push_back("cid1");
     if (byControl && condition.IsBetween())
         blocks.push_back("cid2");
-    jvcgi32::CheckMembers(riff, where, blocks, kElementTwice);
+    jvcgi32::CheckMembers(riff, where, blocks, kElementTwice,
+        jvcgi32::FourByteBlocks({ "ityp", "cond", "flag", "nlog", "dtyp", "rang", "cid1", "cid2" }));
 }
 
 template <class Element>
@@ -353,6 +357,23 @@ void SerializeElement(CArchive& ar, DQueryCondition& condition, UINT schema)
     }
 }
 
+// What makes a query read from a document one no writer stores: a result style, image mode or
+// alignment outside their values, or a count that disagrees with the elements its list holds
+// (every writer stores the lists' sizes).
+const char* StoredQueryDamage(const DQuery& query)
+{
+    if (query.m_nStyle != 0 && query.m_nStyle != 1)
+        return "a query's result style is neither list nor table";
+    if (query.m_nImageMode != 0 && query.m_nImageMode != 1)
+        return "a query's image mode is neither embedded nor linked";
+    if (query.m_nAlign < 0 || query.m_nAlign > 2)
+        return "a query's alignment is none of left, center and right";
+    if (query.m_nSelectCount != query.m_Select.GetCount() || query.m_nFromCount != query.m_From.GetCount()
+        || query.m_nOrderCount != query.m_Order.GetCount() || query.m_nWhereCount != query.m_Where.GetCount())
+        return "a query's element count disagrees with the elements its list holds";
+    return nullptr;
+}
+
 } // namespace
 
 int DQuery::Save(DRIFF& riff, int)
@@ -388,7 +409,9 @@ int DQuery::Open(DRIFF& riff)
     // the query's blocks must fill it. The answer stays 1; damage goes to the corruption report.
     if (!chunkio::ChildrenWhole(riff))
         kernel::ReportCorrupt("a query's blocks do not fill it", __FILE__, __LINE__);
-    jvcgi32::CheckMembers(riff, "the query", kQueryBlocks, "a query's block is stored twice");
+    jvcgi32::CheckMembers(riff, "the query", kQueryBlocks, "a query's block is stored twice",
+        jvcgi32::FourByteBlocks(
+            { "slcn", "frcn", "orcn", "wrcn", "brdr", "enum", "fcap", "styl", "algn", "imex", "quot" }));
     jvcgi32::ReadSingleText(riff, "dnam", m_strDatabase);
     m_pDatabase = FindDBObject(m_strDatabase, DB_LEVEL_DATABASE);
     if (m_pDatabase && !m_pDatabase->m_Queries.Find(this))
@@ -416,6 +439,8 @@ int DQuery::Open(DRIFF& riff)
     ReadList(riff, "elsl", "slel", m_Select, pointAtTable);
     ReadList(riff, "elor", "orel", m_Order, pointAtTable);
     ReadList(riff, "elwr", "wrel", m_Where, pointAtTable);
+    if (const char* damage = StoredQueryDamage(*this))
+        kernel::ReportCorrupt(damage, __FILE__, __LINE__);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include <jvcgi32/DR_Custom.h>
 
 #include "FieldBlocks.h"
+#include "database/StoredMembers.h"
 
 #include <chunkio32/BlockList.h>
 
@@ -68,6 +69,7 @@ int DR_Custom::Open(DRIFF& riff)
     // A block that cannot be stepped over would read as a missing one.
     if (!chunkio::ChildrenWhole(riff))
         return 0;
+    jvcgi32::CheckSizes(riff, "the custom action buffer", jvcgi32::FourByteBlocks({ "BLNG" }));
     uint32_t length = 0;
     jvcgi32::BlockReader in(riff);
     if (!in.U32("BLNG", length).Ok())

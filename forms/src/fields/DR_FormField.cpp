@@ -82,8 +82,8 @@ int DR_FormField::SaveContent(DRIFF& riff, int)
 
 int DR_FormField::LoadContent(DRIFF& riff)
 {
-    // "TYPE" is read for the chain only: a field is of its class's kind, whatever a document
-    // says, so the host never writes a control the field cannot answer for.
+    // A field is of its class's kind, so the host never writes a control the field cannot answer
+    // for: a "TYPE" of another kind is no field a writer stores.
     int32_t storedType = m_type;
     uint32_t formId = static_cast<uint32_t>(m_formId);
     int32_t firstDialog = m_firstDialog;
@@ -95,7 +95,7 @@ int DR_FormField::LoadContent(DRIFF& riff)
         .U16("CHFL", m_changes);
     m_formId = formId;
     m_firstDialog = firstDialog;
-    return in.Ok() ? 1 : 0;
+    return in.Ok() && storedType == m_type ? 1 : 0;
 }
 
 void DR_FormField::CopyContent(DR_FormField* source)

@@ -6,8 +6,23 @@
 #include <jvcgi32/TextFields.h>
 
 #include "FieldBlocks.h"
+#include "database/StoredMembers.h"
 
 #include <chunkio32/BlockList.h>
+
+namespace {
+
+// The numbers of every field class, at the widths their writers store them.
+std::vector<chunkio::StoredSize> FieldSizes()
+{
+    std::vector<chunkio::StoredSize> sizes
+        = jvcgi32::FourByteBlocks({ "_ID_", "TYPE", "FRID", "1PDI", "DIND", "STAT", "BTYP", "INMD", "MSLC" });
+    for (const char* name : { "CHFL", "HSIZ", "VSIZ", "MXLN" })
+        sizes.push_back({ name, 2 });
+    return sizes;
+}
+
+} // namespace
 
 DR_FrmFldPrp::DR_FrmFldPrp() = default;
 
@@ -121,6 +136,7 @@ int DR_FrmFldPrp::LoadContent(DRIFF& riff)
     // properties', fill their lists or the field is damaged.
     if (!chunkio::ChildrenWhole(riff))
         return 0;
+    jvcgi32::CheckSizes(riff, "a form field", jvcgi32::FourByteBlocks({ "_ID_", "TYPE" }));
     int32_t type = R_FF_NONE;
     jvcgi32::BlockReader in(riff);
     if (!in.I32("TYPE", type).Ok())
@@ -134,7 +150,10 @@ int DR_FrmFldPrp::LoadContent(DRIFF& riff)
     m_field->SetName(CString());
     DWORD size = 0;
     DWORD found = riff.FindBlock("PROP", &size);
-    int opened = found == BIO_LIST && chunkio::ChildrenWhole(riff) ? m_field->Open(riff) : 0;
+    const bool whole = found == BIO_LIST && chunkio::ChildrenWhole(riff);
+    if (whole)
+        jvcgi32::CheckSizes(riff, "a form field's properties (LIST \"PROP\")", FieldSizes());
+    int opened = whole ? m_field->Open(riff) : 0;
     riff.ExitFromBlock();
     if (m_field->GetName().IsEmpty())
         m_field->SetName(m_field->GetDefaultUniqueName());

@@ -52,11 +52,23 @@ bool WriteStateGroup(DRIFF& riff, const std::vector<UINT>& states)
     return riff.CloseBlock() == 0 && ok;
 }
 
+// The blocks of the group the DRIFF stands on (it enters and exits it).
+size_t CountBlocks(DRIFF& riff)
+{
+    size_t count = 0;
+    chunkio::BlockList blocks(riff);
+    while (blocks.Next())
+        ++count;
+    return count;
+}
+
 // Walks the items of the group the reader has entered: "0000" first, then each item from the
 // sibling after the one before; a block out of place is looked for from the start as the
-// format allows. `readItem(n, size)` reads the current block; false ends the walk.
+// format allows. `readItem(n, size)` reads the current block; false ends the walk, and so does a
+// group holding other blocks than the count and its items (a count one off, which would leave
+// items unread or take another's).
 template <class ReadItem>
-bool WalkItems(DRIFF& riff, ReadItem readItem)
+bool WalkItems(DRIFF& riff, size_t blocks, ReadItem readItem)
 {
     DWORD size = 0;
     DWORD found = riff.FindBlock("0000", &size);
@@ -78,7 +90,7 @@ bool WalkItems(DRIFF& riff, ReadItem readItem)
         ok = found == BIO_DATA && readItem(n, size);
     }
     riff.ExitFromBlock();
-    return ok;
+    return ok && blocks == size_t { count } + 1;
 }
 
 bool ReadTextGroup(DRIFF& riff, const char* group, std::vector<CString>& texts)
@@ -88,7 +100,7 @@ bool ReadTextGroup(DRIFF& riff, const char* group, std::vector<CString>& texts)
     bool ok = found == BIO_LIST && chunkio::ChildrenWhole(riff);
     if (ok) {
         texts.clear();
-        ok = WalkItems(riff, [&](uint32_t, DWORD itemSize) {
+        ok = WalkItems(riff, CountBlocks(riff), [&](uint32_t, DWORD itemSize) {
             std::string text;
             if (itemSize > 0x7FFFFFFFu || riff.ReadTextBlock(text, static_cast<int>(itemSize)) != 0)
                 return false;
@@ -107,7 +119,7 @@ bool ReadStateGroup(DRIFF& riff, std::vector<UINT>& states)
     bool ok = found == BIO_LIST && chunkio::ChildrenWhole(riff);
     if (ok) {
         states.clear();
-        ok = WalkItems(riff, [&](uint32_t, DWORD) {
+        ok = WalkItems(riff, CountBlocks(riff), [&](uint32_t, DWORD) {
             uint8_t bytes[4] = {};
             if (riff.ReadBlock(bytes, sizeof bytes) != 0)
                 return false;

@@ -3,9 +3,11 @@
 #include "ChartDocument.h"
 #include "BlockSweep.h"
 #include "ChartDump.h"
+#include "ChartOptions.h"
 #include "RunTool.h"
 
 #include <jvchart/Chart.h>
+#include <jvchart/ChartTypes.h>
 #include <tools/CommandLine.h>
 
 #include <testkit/FileBytes.h>
@@ -16,6 +18,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -100,19 +104,26 @@ struct Dumped {
     std::string out;
 };
 
-Dumped Dump(const std::filesystem::path& path)
+// What dump prints of the chart.
+std::string DumpOf(DChart& chart)
 {
-    Dumped dumped;
-    DChart chart;
-    dumped.problem = charttool::ReadChartDocument(path.string(), chart, &dumped.damage, &dumped.passedOver);
-    if (!dumped.problem.empty())
-        return dumped;
     tools::CommandLine cli("charttool", "usage: charttool");
     testing::internal::CaptureStdout();
     tools::LocaleOutput shown(charttool::ChartLocale());
     charttool::DumpChart(cli, chart, shown);
     std::fflush(stdout);
-    dumped.out = testing::internal::GetCapturedStdout();
+    return testing::internal::GetCapturedStdout();
+}
+
+Dumped Dump(const std::filesystem::path& path, DChart* read = nullptr)
+{
+    Dumped dumped;
+    DChart own;
+    DChart& chart = read ? *read : own;
+    dumped.problem = charttool::ReadChartDocument(path.string(), chart, &dumped.damage, &dumped.passedOver);
+    if (!dumped.problem.empty())
+        return dumped;
+    dumped.out = DumpOf(chart);
     return dumped;
 }
 
@@ -328,6 +339,196 @@ TEST_F(DamagedChartTest, UnknownBlocksAreNamedAndPassedOver)
     const auto dump = RunTool("charttool", { "dump", "damaged.riff" }, m_folder);
     EXPECT_EQ(dump.status, 3);
     EXPECT_EQ(dump.err.find("passed over"), std::string::npos) << dump.err;
+}
+
+// The bar chart of 3 series over 4 categories, as a user makes it from a table.
+std::string TableChart(const std::filesystem::path& folder)
+{
+    std::ofstream(folder / "data.csv") << ",North,South,West\nA,1,2,3\nB,4,5,6\nC,7,8,9\nD,10,11,12\n";
+    EXPECT_EQ(
+        RunTool("charttool", { "create", "--type", "bar", "--data", "data.csv", "c.cht" }, folder).status, 0);
+    return testkit::ReadWhole(folder / "c.cht");
+}
+
+std::string WithNumber(const std::string& bytes, const char* id, uint32_t value)
+{
+    std::string changed = bytes;
+    std::memcpy(changed.data() + bytes.find(id) + 8, &value, 4);
+    return changed;
+}
+
+// A row or series count that disagrees with the table's blocks is named (status 3) by dump and
+// render, which read the values the blocks hold; fewer labels than rows is a table as stored.
+TEST_F(DamagedChartTest, CountsThatDisagreeWithTheTableAreNamed)
+{
+    const std::string bytes = TableChart(m_folder);
+    const std::string whole = RunTool("charttool", { "dump", "c.cht" }, m_folder).out;
+    struct Case {
+        const char* id;
+        uint32_t count;
+        const char* says; // the block named
+    };
+    const Case cases[] = {
+        { "rows", 3, "\"dmem\" holds 96 bytes of values where 9 values take 72" },
+        { "rows", 5, "\"dmem\" holds 96 bytes of values where 15 values take 120" },
+        { "rows", 0xFF, "\"dmem\" holds 96 bytes of values where 765 values take 6120" },
+        { "cols", 2, "\"dser\" holds 84 bytes of series records where 2 series take 56" },
+        { "cols", 4, "\"dser\" holds 84 bytes of series records where 4 series take 112" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.count));
+        std::ofstream(m_folder / "d.cht", std::ios::binary | std::ios::trunc)
+            << WithNumber(bytes, c.id, c.count);
+        for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "d.cht" },
+                 std::vector<std::string> { "render", "d.cht", "--size", "200x150", "out.png" } }) {
+            const auto run = RunTool("charttool", args, m_folder);
+            EXPECT_EQ(run.status, 3) << args[0];
+            EXPECT_NE(
+                run.err.find("charttool: d.cht: the chart's table (LIST \"data\") disagrees with its counts"),
+                std::string::npos)
+                << run.err;
+            EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        }
+        EXPECT_NE(RunTool("charttool", { "dump", "d.cht" }, m_folder).out, whole);
+    }
+
+    // Two labels where four rows are stored: the other rows' labels are empty, unnamed.
+    const size_t labels = bytes.find("labl");
+    uint32_t size = 0;
+    std::memcpy(&size, bytes.data() + labels + 4, 4);
+    std::string shorter = bytes;
+    shorter.replace(labels, 8 + size, std::string("labl\4\0\0\0A\0B\0", 12));
+    for (const char* container : { "RIFF", "LIST" }) {
+        const size_t at = container[0] == 'R' ? 0 : bytes.find("data") - 8;
+        uint32_t outer = 0;
+        std::memcpy(&outer, shorter.data() + at + 4, 4);
+        outer -= size - 4;
+        std::memcpy(shorter.data() + at + 4, &outer, 4);
+    }
+    std::ofstream(m_folder / "short.cht", std::ios::binary) << shorter;
+    const auto dump = RunTool("charttool", { "dump", "short.cht" }, m_folder);
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.err, "");
+}
+
+// The documents of every chart type, each setting moved off its default.
+std::vector<std::pair<DCHARTTYPE, std::string>> EveryType(const std::filesystem::path& path)
+{
+    std::vector<std::pair<DCHARTTYPE, std::string>> documents;
+    for (const DCHARTTYPE type : { CT_BAR, CT_LINE, CT_PIE, CT_HILO }) {
+        DChart chart(type);
+        documents.emplace_back(type, WrittenChart(path, chart));
+    }
+    return documents;
+}
+
+// The chart's checked fields: the type, the counts and the settings that index the engines'
+// tables (a value out of range is read inside it, and named); each size comes from the sizes
+// one off.
+std::vector<tooltest::CheckedField> ChartFields(DCHARTTYPE type)
+{
+    const auto within = [](int64_t low, int64_t high) {
+        return [low, high](int64_t value) { return value >= low && value <= high; };
+    };
+    std::vector<tooltest::CheckedField> fields { { "type", 0, 4, within(CT_BAR, CT_HILO) }, { "rows" },
+        { "cols" }, { "b3dt", 0, 4, within(0, jvchart::kBarSolidCount - 1) },
+        { "grtp", 0, 4,
+            [type](int64_t value) { return jvchart::SubtypeBelongs(type, static_cast<int>(value)); } } };
+    for (const char* percent : { "shfx", "shfy", "bwdt", "xmnr", "y1mn", "y2mn" })
+        fields.push_back({ percent, 0, 4, within(0, 100) });
+    for (const char* style : { "tgrk", "tgrx", "tgy2", "serf", "vy1f", "vy2f" })
+        fields.push_back({ style, 0, 4, within(0, 3) });
+    return fields;
+}
+
+// Every block a chart of any type stores.
+std::set<std::string> ChartBlocks()
+{
+    std::set<std::string> known { "CHRT", "type", "cols", "rows", "shfx", "shfy", "bwdt", "Posi", "Colr",
+        "Name", "grtp", "horz", "simm", "tgrk", "tgrx", "tgy2", "b3dt", "serf", "vy1f", "vy2f", "xmnr",
+        "y1mn", "y2mn", "xtic", "y1tc", "y2tc", "data", "dser", "dmem", "colr", "labl", "legn", "PCHT",
+        "plst", "pie ", "pstr", "SEC ", "sstr", "hilo" };
+    for (const jvchart::AxisPairMember& pair : jvchart::kAxisPairs) {
+        known.insert(pair.flagName);
+        known.insert(pair.valueName);
+    }
+    return known;
+}
+
+// Each checked field of a chart of every type set to 0, 1, one up, one down, 0xFF and 0x7FFFFFFF,
+// and every block's size one down and one up: the read is named, or reads as the whole chart does,
+// or (a value the field gives a meaning) as stored; and what was read, saved again, reads the same
+// whole.
+TEST_F(DamagedChartTest, EveryCheckedFieldAndSizeOneOffIsNamedOrReadsAsStored)
+{
+    const std::filesystem::path path = m_folder / "chart.riff";
+    const std::filesystem::path saved = m_folder / "saved.riff";
+    for (const auto& [type, bytes] : EveryType(path)) {
+        SCOPED_TRACE(charttool::TypeName(type));
+        EXPECT_EQ(tooltest::UnknownBlocks(bytes, ChartBlocks()), std::set<std::string>());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        const Dumped whole = Dump(path);
+        ASSERT_EQ(whole.problem + whole.damage, "");
+        std::vector<tooltest::SetFieldCopy> copies = tooltest::SetFields(bytes, ChartFields(type));
+        for (tooltest::DamagedCopy& copy : tooltest::SizesOneOff(bytes))
+            copies.push_back({ std::move(copy), false });
+        size_t named = 0;
+        for (const tooltest::SetFieldCopy& copy : copies) {
+            SCOPED_TRACE(copy.what);
+            std::ofstream(path, std::ios::binary | std::ios::trunc) << copy.bytes;
+            DChart chart;
+            const Dumped read = Dump(path, &chart);
+            if (!read.problem.empty() || !read.damage.empty())
+                ++named;
+            if (!read.problem.empty())
+                continue;
+            if (read.damage.empty() && read.passedOver.empty() && !copy.meaningful) {
+                EXPECT_EQ(read.out, whole.out);
+            }
+            named += read.damage.empty() && !read.passedOver.empty();
+            ASSERT_EQ(charttool::WriteChartDocument(saved.string(), chart, false), "");
+            const Dumped again = Dump(saved);
+            EXPECT_EQ(again.problem + again.damage, "");
+            EXPECT_TRUE(again.passedOver.empty());
+            if (read.damage.empty()) {
+                EXPECT_EQ(again.out, read.out);
+            }
+        }
+        EXPECT_GT(named, copies.size() / 2);
+    }
+}
+
+// Every command of charttool that reads a chart document names a table whose counts disagree with
+// its blocks and does its work (status 3).
+TEST_F(DamagedChartTest, EveryCommandNamesCountsThatDisagree)
+{
+    std::ofstream(m_folder / "d.cht", std::ios::binary) << WithNumber(TableChart(m_folder), "rows", 5);
+    const std::string help = RunTool("charttool", { "--help" }, m_folder).out;
+    std::set<std::string> commands;
+    static const std::regex command(R"((?:usage:|\|) charttool (\w+))");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
+        commands.insert((*it)[1]);
+    // Each command's run on the document, or none for one that reads no chart document.
+    const std::map<std::string, std::vector<std::string>> runs {
+        { "create", {} },
+        { "dump", { "dump", "d.cht" } },
+        { "render", { "render", "d.cht", "--size", "200x150", "out.png" } },
+        { "sheet", {} },
+        { "fit", {} },
+        { "dialog", { "dialog", "d.cht", "dialog.png" } },
+    };
+    std::set<std::string> known;
+    for (const auto& [name, args] : runs)
+        known.insert(name);
+    EXPECT_EQ(commands, known);
+    for (const auto& [name, args] : runs) {
+        if (args.empty())
+            continue;
+        const auto run = RunTool("charttool", args, m_folder);
+        EXPECT_EQ(run.status, 3) << name << ": " << run.err;
+        EXPECT_NE(run.err.find("disagrees with its counts"), std::string::npos) << name << ": " << run.err;
+    }
 }
 
 } // namespace

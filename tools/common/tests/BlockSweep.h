@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -112,6 +113,93 @@ inline std::vector<DamagedCopy> FlippedIds(
         }
     }
     return copies;
+}
+
+// A stored number a format's reader checks: the little-endian word of `width` bytes at `offset`
+// in every plain block of the id `block`. `meaningful` says which values the format gives a
+// meaning (read as stored, not named); none when it is not given.
+struct CheckedField {
+    const char* block;
+    size_t offset = 0;
+    size_t width = 4;
+    std::function<bool(int64_t)> meaningful = {};
+};
+
+// One copy for each checked field of each block set to 0, 1, one up, one down, 0xFF and
+// 0x7FFFFFFF (cut to its width), leaving out the value it holds. `meaningful` is true of the
+// copies whose value the field gives a meaning.
+struct SetFieldCopy : DamagedCopy {
+    bool meaningful = false;
+};
+inline std::vector<SetFieldCopy> SetFields(const std::string& bytes, const std::vector<CheckedField>& fields)
+{
+    std::vector<sweep::Block> blocks;
+    sweep::Walk(bytes, 0, bytes.size(), blocks);
+    std::vector<SetFieldCopy> copies;
+    for (const sweep::Block& block : blocks)
+        for (const CheckedField& field : fields) {
+            if (block.list || block.name != field.block || field.offset + field.width > block.size)
+                continue;
+            const size_t at = block.header + 8 + field.offset;
+            uint64_t held = 0;
+            std::memcpy(&held, bytes.data() + at, field.width);
+            const uint64_t mask
+                = field.width >= 8 ? ~uint64_t { 0 } : (uint64_t { 1 } << (8 * field.width)) - 1;
+            std::set<uint64_t> values;
+            for (const uint64_t value : { uint64_t { 0 }, uint64_t { 1 }, held + 1, held - 1,
+                     uint64_t { 0xFF }, uint64_t { 0x7FFFFFFF } })
+                if ((value & mask) != held)
+                    values.insert(value & mask);
+            for (const uint64_t value : values) {
+                SetFieldCopy copy;
+                copy.bytes = bytes;
+                std::memcpy(copy.bytes.data() + at, &value, field.width);
+                // A value read as signed, as the readers take their numbers.
+                const int64_t number = field.width == 4 ? static_cast<int32_t>(value)
+                    : field.width == 2                  ? static_cast<int16_t>(value)
+                                                        : static_cast<int64_t>(value);
+                copy.what = block.name + " at " + std::to_string(block.header) + ": +"
+                    + std::to_string(field.offset) + " set to " + std::to_string(number);
+                copy.meaningful = field.meaningful && field.meaningful(number);
+                copies.push_back(std::move(copy));
+            }
+        }
+    return copies;
+}
+
+// Every plain block's size one down and one up, its bytes where they were: a size one off that
+// the pad byte hides is still one a reader sees.
+inline std::vector<DamagedCopy> SizesOneOff(const std::string& bytes)
+{
+    std::vector<sweep::Block> blocks;
+    sweep::Walk(bytes, 0, bytes.size(), blocks);
+    std::vector<DamagedCopy> copies;
+    for (const sweep::Block& block : blocks) {
+        if (block.list)
+            continue;
+        for (const int move : { -1, 1 }) {
+            if (move < 0 && block.size == 0)
+                continue;
+            const uint32_t size = block.size + static_cast<uint32_t>(move);
+            std::string damaged = bytes;
+            std::memcpy(damaged.data() + block.header + 4, &size, 4);
+            copies.push_back(
+                { block.name + " at " + std::to_string(block.header) + (move < 0 ? " -1" : " +1"), damaged });
+        }
+    }
+    return copies;
+}
+
+// The ids of the document's plain blocks and the types of its lists that `known` lacks.
+inline std::set<std::string> UnknownBlocks(const std::string& bytes, const std::set<std::string>& known)
+{
+    std::vector<sweep::Block> blocks;
+    sweep::Walk(bytes, 0, bytes.size(), blocks);
+    std::set<std::string> unknown;
+    for (const sweep::Block& block : blocks)
+        if (!known.count(block.name))
+            unknown.insert(block.name);
+    return unknown;
 }
 
 } // namespace tooltest

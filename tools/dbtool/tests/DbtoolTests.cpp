@@ -7,7 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
 #include <unistd.h>
 
 namespace {
@@ -338,6 +344,97 @@ TEST_F(DbtoolTest, ShowRefusesWhatIsNoDescriptor)
     EXPECT_EQ(Run("show sound"),
         "name: Shop\ndescription: \nlocation: \nuser: \ntables: 1\ntable Orders: 2 fields\n"
         "  Id\t3 Double\tdate format 0\tcaption Number\n  Sent\t2 Date\tdate format 1\tcaption Date\n");
+}
+
+// A descriptor's checked fields (the table count, each table's field count, each field's data type
+// and date format) set to 0, 1, one up, one down, 0xFF and 0x7FFFFFFF, and the file a byte shorter
+// and longer: each is refused as no descriptor, or reads as stored (a count reads so only as the
+// sound file does), and written again gives the same bytes.
+TEST_F(DbtoolTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
+{
+    DBDescriptor sound;
+    sound.name = "Shop";
+    sound.tables.push_back({ "Orders", { { "Id", 3, 0, "Number" }, { "Sent", 2, 1, "Date" } } });
+    sound.tables.push_back({ "Notes", { { "Text", -1, 0, "" } } });
+    const std::vector<uint8_t> bytes = WriteDescriptor(sound);
+    const auto within = [](int32_t low, int32_t high) {
+        return [low, high](int32_t value) { return value >= low && value <= high; };
+    };
+    const auto none = [](int32_t) { return false; };
+    struct Field {
+        size_t at;
+        std::function<bool(int32_t)> meaningful;
+    };
+    const size_t firstTable = kDescriptorHeaderSize;
+    const size_t secondTable = firstTable + kDescriptorTableSize + 2 * kDescriptorFieldSize;
+    std::vector<Field> fields { { 900, none }, { firstTable + 52, none }, { secondTable + 52, none } };
+    for (const size_t field : { firstTable + kDescriptorTableSize,
+             firstTable + kDescriptorTableSize + kDescriptorFieldSize, secondTable + kDescriptorTableSize }) {
+        fields.push_back({ field + 52, within(-1, 10) });
+        fields.push_back({ field + 56, within(0, 3) });
+    }
+    size_t refused = 0;
+    for (const Field& field : fields) {
+        int32_t held = 0;
+        std::memcpy(&held, bytes.data() + field.at, 4);
+        for (const int32_t value : { 0, 1, held + 1, held - 1, 0xFF, 0x7FFFFFFF }) {
+            if (value == held)
+                continue;
+            SCOPED_TRACE(std::to_string(field.at) + " set to " + std::to_string(value));
+            std::vector<uint8_t> copy = bytes;
+            std::memcpy(copy.data() + field.at, &value, 4);
+            std::string fault;
+            const std::optional<DBDescriptor> read = ReadWholeDescriptor(copy, fault);
+            if (!read) {
+                ++refused;
+                continue;
+            }
+            EXPECT_TRUE(field.meaningful(value));
+            EXPECT_EQ(WriteDescriptor(*read), copy);
+        }
+    }
+    EXPECT_GT(refused, 20u);
+    for (const size_t size : { bytes.size() - 1, bytes.size() + 1 }) {
+        std::vector<uint8_t> copy = bytes;
+        copy.resize(size);
+        std::string fault;
+        EXPECT_FALSE(ReadWholeDescriptor(copy, fault)) << size;
+    }
+
+    // The commands that read descriptors: show refuses a damaged one, list names it.
+    std::filesystem::create_directory(Posix("lib"));
+    std::vector<uint8_t> damaged = bytes;
+    damaged[firstTable + kDescriptorTableSize + 52] = 0xFF;
+    WriteText("lib/Shop", std::string(damaged.begin(), damaged.end()));
+    const std::string help = Run("--help");
+    std::set<std::string> commands;
+    static const std::regex command(R"((?:usage:|\|) dbtool (\w+))");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
+        commands.insert((*it)[1]);
+    // Each command's run on the library, or none for one that reads Access files only.
+    const std::map<std::string, std::pair<std::string, int>> runs {
+        { "list", { "list --library lib", 3 } },
+        { "show", { "show Shop --library lib", 1 } },
+        { "import", { "", 0 } },
+        { "schema", { "", 0 } },
+    };
+    std::set<std::string> known;
+    for (const auto& [name, run] : runs)
+        known.insert(name);
+    EXPECT_EQ(commands, known);
+    for (const auto& [name, run] : runs) {
+        if (!run.first.empty()) {
+            EXPECT_EQ(Status(run.first), run.second) << name;
+        }
+    }
+    const std::string listed = Run("list --library lib");
+    EXPECT_NE(listed.find("Shop\t\n"), std::string::npos) << listed;
+    EXPECT_NE(
+        listed.find(
+            "/Shop: not a descriptor: the data type of field 1 of table 1 is none of the codes (255)\n"),
+        std::string::npos)
+        << listed;
 }
 
 TEST_F(DbtoolTest, SchemaShowsWhatTheHelperRead)

@@ -15,6 +15,9 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -412,7 +415,8 @@ struct FormReading {
     std::string copy;
 };
 
-FormReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::string& bytes)
+FormReading ReadAsTheToolDoes(
+    const std::filesystem::path& folder, const std::string& bytes, bool always = false)
 {
     // The class counters start from nothing in each run of the tool.
     DR_TextLine::m_uNameIndex = DR_PushButton::m_uNameIndex = DR_CheckBox::m_uNameIndex = 0;
@@ -423,7 +427,7 @@ FormReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::st
     FormReading reading;
     reading.damage = formtool::LoadForm(form, (folder / "read.riff").string(), nullptr, &reading.notes);
     reading.dump = formtool::DumpForm(form);
-    if (reading.damage.empty() && reading.notes.empty()) {
+    if (reading.damage.empty() && (reading.notes.empty() || always)) {
         reading.page = formhtml::FormPage("Form", form.action, form.Controls());
         EXPECT_EQ(formtool::SaveForm(form, (folder / "copy.riff").string()), "");
         reading.copy = testkit::ReadWhole(folder / "copy.riff");
@@ -475,6 +479,110 @@ TEST_F(FormtoolTest, EveryDamagedBlockIsNamedOrReadsAsTheWholeForm)
         EXPECT_EQ(run.err, "formtool: a block ZZZZ in the form was passed over\n");
     }
     EXPECT_EQ(testkit::ReadWhole(m_folder / "out.riff"), whole.copy);
+}
+
+// Every block of the sample form.
+std::set<std::string> FormBlocks()
+{
+    return { "FORM", "ACTN", "METH", "ENCT", "CUST", "BLNG", "BUFF", "FLDS", "FLD ", "_ID_", "TYPE", "PROP",
+        "NAME", "FRID", "1PDI", "CHFL", "DIND", "VALU", "STAT", "BTYP", "INMD", "HSIZ", "VSIZ", "MXLN",
+        "MSLC", "IVAL", "ILAB", "ISTA", "0000", "0001", "0002", "0003", "XATR" };
+}
+
+// The form's checked fields: each field's kind, as its wrapper and its properties store it, the
+// list fields' item counts and the custom buffer's length.
+std::vector<tooltest::CheckedField> FormFields()
+{
+    // A field of a kind this program does not know is carried as it came.
+    const auto unknownKind = [](int64_t kind) { return kind < R_FF_TEXTLINE || kind > R_FF_HIDDEN; };
+    return { { "TYPE", 0, 4, unknownKind }, { "0000" }, { "BLNG" } };
+}
+
+// Each checked field of the sample form set to 0, 1, one up, one down, 0xFF and 0x7FFFFFFF, and
+// every block's size one down and one up: each read is named (status 1 or 3), or reads as the
+// whole form does, or (a value the field gives a meaning) as stored; and the copy of what was
+// read reads as it was read, whole.
+TEST_F(FormtoolTest, EveryCheckedFieldAndSizeOneOffIsNamedOrReadsAsStored)
+{
+    ASSERT_EQ(RunTool("formtool", { "sample", "form.riff" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
+    EXPECT_EQ(tooltest::UnknownBlocks(bytes, FormBlocks()), std::set<std::string>());
+    const FormReading whole = ReadAsTheToolDoes(m_folder, bytes);
+    ASSERT_EQ(whole.damage, "");
+    std::vector<tooltest::SetFieldCopy> copies = tooltest::SetFields(bytes, FormFields());
+    for (tooltest::DamagedCopy& copy : tooltest::SizesOneOff(bytes))
+        copies.push_back({ std::move(copy), false });
+    size_t named = 0;
+    for (const tooltest::SetFieldCopy& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        const FormReading read = ReadAsTheToolDoes(m_folder, copy.bytes, true);
+        if (!read.damage.empty() || !read.notes.empty())
+            ++named;
+        if (!read.damage.empty())
+            continue;
+        if (read.notes.empty() && !copy.meaningful) {
+            EXPECT_EQ(read.dump, whole.dump);
+            EXPECT_EQ(read.page, whole.page);
+        }
+        const FormReading again = ReadAsTheToolDoes(m_folder, read.copy);
+        EXPECT_EQ(again.damage, "");
+        EXPECT_TRUE(again.notes.empty());
+        EXPECT_EQ(again.page, read.page);
+        EXPECT_EQ(again.copy, read.copy);
+    }
+    EXPECT_GT(named, copies.size() / 2);
+}
+
+// Every command of formtool that reads a form refuses a field whose kinds disagree (dump shows
+// what it read, status 1), and names a block of another size than it is stored in as it does its
+// work (status 3).
+TEST_F(FormtoolTest, EveryCommandNamesWhatItMeets)
+{
+    ASSERT_EQ(RunTool("formtool", { "sample", "form.riff" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "form.riff");
+    std::string damaged = bytes;
+    damaged[bytes.find("TYPE", bytes.find("PROP")) + 8] = 6; // a text line's properties say text box
+    std::ofstream(m_folder / "damaged.riff", std::ios::binary) << damaged;
+    std::string shorter = bytes;
+    shorter[bytes.find("DIND") + 4] = 3; // the pad byte takes the fourth
+    std::ofstream(m_folder / "short.riff", std::ios::binary) << shorter;
+    const std::string help = RunTool("formtool", { "--help" }, m_folder).out;
+    std::set<std::string> commands;
+    static const std::regex command(R"((?:usage:|\|) formtool (\w+))");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
+        commands.insert((*it)[1]);
+    // Each command's run on a form FILE, or none for one that reads none.
+    const std::map<std::string, std::vector<std::string>> runs {
+        { "sample", {} },
+        { "dump", { "dump", "FILE" } },
+        { "html", { "html", "FILE", "out" } },
+        { "copy", { "copy", "FILE", "out" } },
+    };
+    std::set<std::string> known;
+    for (const auto& [name, args] : runs)
+        known.insert(name);
+    EXPECT_EQ(commands, known);
+    for (auto [name, args] : runs) {
+        if (args.empty())
+            continue;
+        for (const auto& [file, status] :
+            { std::pair { "damaged.riff", 1 }, std::pair { "short.riff", 3 } }) {
+            std::replace(args.begin(), args.end(), std::string("FILE"), std::string(file));
+            const auto run = RunTool("formtool", args, m_folder);
+            EXPECT_EQ(run.status, status) << name << " " << file << ": " << run.err;
+            EXPECT_EQ(std::filesystem::exists(m_folder / "out"), status == 3 && name != "dump")
+                << name << " " << file;
+            std::filesystem::remove(m_folder / "out");
+            std::replace(args.begin(), args.end(), std::string(file), std::string("FILE"));
+        }
+    }
+    const auto noted = RunTool("formtool", { "dump", "short.riff" }, m_folder);
+    EXPECT_NE(
+        noted.err.find("field 1: a form field's properties (LIST \"PROP\"): the block \"DIND\" is 3 bytes "
+                       "long, not the 4 it is stored in"),
+        std::string::npos)
+        << noted.err;
 }
 
 TEST_F(FormtoolTest, RefusesBadCommandLinesAndFiles)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <regex>
 #include <set>
@@ -166,32 +167,52 @@ struct QueryReading {
     std::string output;
 };
 
-QueryReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::string& bytes)
+// The dump of the document and each sample query's script.
+std::string OutputOf(formsample::QueryDocument& document, const std::filesystem::path& folder);
+
+// What the tool reads of `bytes`; the output is left empty for a document not read whole unless
+// `always`. `saved`, when given, gets what the tool saves of what it read.
+QueryReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::string& bytes,
+    bool always = false, const std::filesystem::path* saved = nullptr)
 {
     std::ofstream(folder / "read.qdoc", std::ios::binary | std::ios::trunc) << bytes;
     formsample::QueryDocument document;
     QueryReading reading;
     reading.damage = querytool::LoadQueries(document, (folder / "read.qdoc").string(), &reading.notes);
-    if (!reading.damage.empty() || !reading.notes.empty())
+    // The library writes no field of a kind it does not know, which the tool names as it reads.
+    if (saved && reading.damage.empty()) {
+        const std::string problem = querytool::SaveQueries(document, saved->string());
+        if (!problem.empty() && reading.notes.empty())
+            ADD_FAILURE() << problem;
+        if (!problem.empty())
+            std::filesystem::remove(*saved);
+    }
+    if ((!reading.damage.empty() || !reading.notes.empty()) && !always)
         return reading;
-    reading.output = formsample::DumpQueries(document);
+    reading.output = OutputOf(document, folder);
+    return reading;
+}
+
+std::string OutputOf(formsample::QueryDocument& document, const std::filesystem::path& folder)
+{
+    std::string output = formsample::DumpQueries(document);
     for (const char* name : kSampleQueries) {
         DR_SQL* action = document.FindAction(name);
         if (!action) {
-            reading.output += std::string("no ") + name + "\n";
+            output += std::string("no ") + name + "\n";
             continue;
         }
         const std::filesystem::path script = folder / "script.pl";
         CFile file;
         if (!file.Open(script.c_str(), CFile::modeCreate | CFile::modeWrite))
-            return { "cannot create " + script.string(), {}, {} };
+            return "cannot create " + script.string();
         DPerlGenerator generator(&file, kPageURL);
         generator.m_pSQL = action;
         generator.Generate();
         file.Close();
-        reading.output += generator.GetRefusal() + testkit::ReadWhole(script);
+        output += generator.GetRefusal() + testkit::ReadWhole(script);
     }
-    return reading;
+    return output;
 }
 
 // Every block of the sample document with its size moved, and every list with its "LIST" id
@@ -293,6 +314,164 @@ TEST_F(QuerytoolSample, EveryDamagedIdIsNamedOrReadsAsTheWholeDocument)
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find(" is damaged"), std::string::npos) << run.err;
     EXPECT_FALSE(std::filesystem::exists(m_folder / "twice.pl"));
+}
+
+// A result style, image mode or data type outside the values the document's formats list, or a
+// node whose level disagrees with its parent's, is damage: dump and generate name it, and no
+// script is written.
+TEST_F(QuerytoolSample, KindsAndLevelsNoWriterStoresAreDamage)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    const auto set = [&bytes](size_t block, uint32_t value) {
+        std::string changed = bytes;
+        std::memcpy(changed.data() + block + 8, &value, 4);
+        return changed;
+    };
+    const size_t lastNode = bytes.rfind("DBOb"); // a field's
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* says;
+        const char* query; // generated from it
+    };
+    const Case cases[] = {
+        { "styl 255", set(bytes.find("styl"), 255), "query 1 is damaged", "FindItems" },
+        { "imex 255", set(bytes.find("imex"), 255), "query 1 is damaged", "FindItems" },
+        { "algn 3", set(bytes.find("algn"), 3), "query 1 is damaged", "FindItems" },
+        { "a field's Datt 255", set(bytes.find("Datt", lastNode), 255), "the database list is damaged",
+            "AddItem" },
+        { "a field's Datt 0x7FFFFFFF", set(bytes.find("Datt", lastNode), 0x7FFFFFFF),
+            "the database list is damaged", "RemoveItem" },
+        { "the database's Ownt 1", set(bytes.find("Ownt"), 1), "the database list is damaged", "FindItems" },
+        { "a field's Ownt 1", set(bytes.find("Ownt", lastNode), 1), "the database list is damaged",
+            "AddItem" },
+        { "a field's Part 0", set(bytes.find("Part", lastNode), 0), "the database list is damaged",
+            "AddItem" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(m_folder / "damaged.qdoc", std::ios::binary | std::ios::trunc) << c.bytes;
+        for (const std::vector<std::string>& args : { std::vector<std::string> { "dump", "damaged.qdoc" },
+                 std::vector<std::string> { "generate", "damaged.qdoc", c.query, "out.pl" },
+                 std::vector<std::string> { "generate", "--asp", "damaged.qdoc", c.query, "out.asp" } }) {
+            const auto run = RunTool("querytool", args, m_folder);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_EQ(run.err, std::string("querytool: ") + c.says + "\n") << args[0];
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.pl"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.asp"));
+    }
+}
+
+// Every block of the query sample.
+std::set<std::string> QueryDocumentBlocks()
+{
+    return { "QDOC", "DBAS", "DBOb", "Parn", "Part", "Ownt", "Ownn", "Datt", "Datf", "Dstp", "Stru", "Locn",
+        "Usrn", "Pswd", "Ppth", "FLDS", "FLD ", "_ID_", "TYPE", "PROP", "NAME", "FRID", "1PDI", "CHFL",
+        "DIND", "VALU", "INMD", "HSIZ", "MXLN", "STAT", "BTYP", "QRYS", "QURY", "dnam", "qnam", "sqnm",
+        "slcn", "frcn", "orcn", "wrcn", "brdr", "enum", "fcap", "styl", "algn", "imex", "fbhd", "quot",
+        "elfr", "frel", "tnam", "fcnt", "elsl", "slel", "fd00", "tn00", "db00", "vchr", "nflg", "bmpd",
+        "elor", "orel", "elwr", "wrel", "ityp", "cond", "cstr", "flag", "nlog", "dtyp", "rang", "var0",
+        "var1", "var2", "cid1", "cid2" };
+}
+
+// The query document's checked fields: the nodes' levels and codes, the queries' counts and
+// kinds, the form fields' kinds and item counts.
+std::vector<tooltest::CheckedField> QueryDocumentFields()
+{
+    const auto within = [](int64_t low, int64_t high) {
+        return [low, high](int64_t value) { return value >= low && value <= high; };
+    };
+    // A field of a kind this program does not know is carried as it came.
+    const auto unknownKind = [](int64_t kind) { return kind < R_FF_TEXTLINE || kind > R_FF_HIDDEN; };
+    return { { "Ownt" }, { "Part" }, { "Datt", 0, 4, within(-1, 10) }, { "Datf", 0, 4, within(0, 3) },
+        { "Dstp", 0, 4, within(0, 7) }, { "slcn" }, { "frcn" }, { "orcn" }, { "wrcn" },
+        { "styl", 0, 4, within(0, 1) }, { "imex", 0, 4, within(0, 1) }, { "algn", 0, 4, within(0, 2) },
+        { "TYPE", 0, 4, unknownKind }, { "0000" } };
+}
+
+// Each checked field of the sample set to 0, 1, one up, one down, 0xFF and 0x7FFFFFFF, and every
+// block's size one down and one up: each read is named (status 1 or 3), or reads as the whole
+// document does, or (a value the field gives a meaning) as stored; and what was read, saved again,
+// reads as it was read, whole.
+TEST_F(QuerytoolSample, EveryCheckedFieldAndSizeOneOffIsNamedOrReadsAsStored)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    EXPECT_EQ(tooltest::UnknownBlocks(bytes, QueryDocumentBlocks()), std::set<std::string>());
+    const QueryReading whole = ReadAsTheToolDoes(m_folder, bytes);
+    ASSERT_EQ(whole.damage, "");
+    std::vector<tooltest::SetFieldCopy> copies = tooltest::SetFields(bytes, QueryDocumentFields());
+    for (tooltest::DamagedCopy& copy : tooltest::SizesOneOff(bytes))
+        copies.push_back({ std::move(copy), false });
+    const std::filesystem::path saved = m_folder / "saved.qdoc";
+    size_t named = 0;
+    for (const tooltest::SetFieldCopy& copy : copies) {
+        SCOPED_TRACE(copy.what);
+        std::filesystem::remove(saved);
+        const QueryReading read = ReadAsTheToolDoes(m_folder, copy.bytes, true, &saved);
+        if (!read.damage.empty() || !read.notes.empty()) {
+            ++named;
+        } else if (!copy.meaningful) {
+            EXPECT_EQ(read.output, whole.output);
+        }
+        if (!read.damage.empty() || !std::filesystem::exists(saved))
+            continue;
+        const QueryReading again = ReadAsTheToolDoes(m_folder, testkit::ReadWhole(saved));
+        EXPECT_EQ(again.damage, "");
+        EXPECT_TRUE(again.notes.empty());
+        EXPECT_EQ(again.output, read.output);
+    }
+    EXPECT_GT(named, copies.size() / 2);
+}
+
+// Every command of querytool that reads a document refuses a damaged one (status 1), and names a
+// block of another size than it is stored in as it does its work (status 3).
+TEST_F(QuerytoolSample, EveryCommandNamesWhatItMeets)
+{
+    ASSERT_EQ(RunTool("querytool", { "sample", "catalog.qdoc" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "catalog.qdoc");
+    std::string damaged = bytes;
+    damaged[bytes.find("styl") + 8] = 9;
+    std::ofstream(m_folder / "damaged.qdoc", std::ios::binary) << damaged;
+    std::string shorter = bytes;
+    shorter[bytes.find("quot") + 4] = 3; // the pad byte takes the fourth
+    std::ofstream(m_folder / "short.qdoc", std::ios::binary) << shorter;
+    const std::string help = RunTool("querytool", { "--help" }, m_folder).out;
+    std::set<std::string> commands;
+    static const std::regex command(R"((?:usage:|\|) querytool (\w+))");
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
+        commands.insert((*it)[1]);
+    // Each command's run on a document FILE, or none for one that reads none.
+    const std::map<std::string, std::vector<std::string>> runs {
+        { "sample", {} },
+        { "dump", { "dump", "FILE" } },
+        { "generate", { "generate", "FILE", "FindItems", "out.pl" } },
+    };
+    std::set<std::string> known;
+    for (const auto& [name, args] : runs)
+        known.insert(name);
+    EXPECT_EQ(commands, known);
+    for (auto [name, args] : runs) {
+        if (args.empty())
+            continue;
+        for (const auto& [file, status] :
+            { std::pair { "damaged.qdoc", 1 }, std::pair { "short.qdoc", 3 } }) {
+            std::replace(args.begin(), args.end(), std::string("FILE"), std::string(file));
+            const auto run = RunTool("querytool", args, m_folder);
+            EXPECT_EQ(run.status, status) << name << " " << file << ": " << run.err;
+            EXPECT_EQ(std::filesystem::exists(m_folder / "out.pl"), status == 3 && name == "generate")
+                << name << " " << file;
+            std::filesystem::remove(m_folder / "out.pl");
+            std::replace(args.begin(), args.end(), std::string(file), std::string("FILE"));
+        }
+    }
+    const auto noted = RunTool("querytool", { "dump", "short.qdoc" }, m_folder);
+    EXPECT_NE(
+        noted.err.find("the block \"quot\" is 3 bytes long, not the 4 it is stored in"), std::string::npos)
+        << noted.err;
 }
 
 // A query's name is held in the code page, and typed and shown in the locale.
