@@ -17,6 +17,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
+#include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 
 #include <windows.h>
@@ -220,7 +221,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(cli.ReportLeftOut(notes));
+    return cli.Finish(tools::SayTextDrawnAsStored(cli, path, cli.ReportLeftOut(notes)));
 }
 
 int Sheet(tools::CommandLine& cli, int argc, char** argv)
@@ -309,7 +310,7 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": " + problem + "; nothing was replaced");
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(cli.ReportLeftOut(notes));
+    return cli.Finish(tools::SayTextDrawnAsStored(cli, path, cli.ReportLeftOut(notes)));
 }
 
 } // namespace
