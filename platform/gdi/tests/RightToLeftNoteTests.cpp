@@ -31,6 +31,14 @@ void WideOut(HDC dc, std::u16string_view text, UINT options = 0)
         dc, 2, 2, options, nullptr, reinterpret_cast<LPCWSTR>(text.data()), UINT(text.size()), nullptr);
 }
 
+// GetGlyphOutlineA of ש (0xF9 in 1255) in the format given.
+void AskGlyph(HDC dc, UINT format)
+{
+    GLYPHMETRICS gm {};
+    const MAT2 identity { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
+    GetGlyphOutlineA(dc, 0xF9, format, &gm, 0, nullptr, &identity);
+}
+
 TEST(RightToLeftNote, EveryTextCallNotesTheLettersItDrewAsStored)
 {
     gdi::TakeRightToLeftTextDrawn(); // what earlier tests left
@@ -62,20 +70,8 @@ TEST(RightToLeftNote, EveryTextCallNotesTheLettersItDrewAsStored)
                 DrawTextA(dc, kHebrewBytes, 4, &box, DT_LEFT);
             },
             kHebrew },
-        { "a glyph outline", HEBREW_CHARSET,
-            [](HDC dc) {
-                GLYPHMETRICS gm {};
-                const MAT2 identity { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
-                GetGlyphOutlineA(dc, 0xF9, GGO_NATIVE, &gm, 0, nullptr, &identity);
-            },
-            u"ש" },
-        { "a glyph's metrics", HEBREW_CHARSET,
-            [](HDC dc) {
-                GLYPHMETRICS gm {};
-                const MAT2 identity { { 0, 1 }, { 0, 0 }, { 0, 0 }, { 0, 1 } };
-                GetGlyphOutlineA(dc, 0xF9, GGO_METRICS, &gm, 0, nullptr, &identity);
-            },
-            u"" },
+        { "a glyph outline", HEBREW_CHARSET, [](HDC dc) { AskGlyph(dc, GGO_NATIVE); }, u"ש" },
+        { "a glyph's metrics", HEBREW_CHARSET, [](HDC dc) { AskGlyph(dc, GGO_METRICS); }, u"" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
