@@ -303,22 +303,27 @@ protected:
 TEST_F(RightToLeftTools, EveryCommandThatDrawsNamesRightToLeftText)
 {
     const std::vector<DrawingRun> runs = DrawingRuns();
-    // Every command the help offers is run below or draws nothing it is given.
+    // Every command the help offers is run below or draws nothing it is given, and each named
+    // here is one the help offers.
+    std::map<std::string, std::set<std::string>> offered;
     for (const char* tool : kTools) {
         const tooltest::ToolRun help = RunTool(tool, { "--help" }, m_folder);
         ASSERT_EQ(help.status, 0) << tool;
-        const std::set<std::string> commands = CommandsOf(tool, help.out);
-        EXPECT_FALSE(commands.empty()) << tool << ": " << help.out;
-        for (const std::string& command : commands) {
-            const bool drawn = std::ranges::any_of(runs, [&](const DrawingRun& run) {
-                return run.tool == std::string(tool) && run.command == command;
-            });
-            const auto others = kDrawNoGivenText.find(tool);
-            const bool drawsNone = others != kDrawNoGivenText.end() && others->second.contains(command);
-            EXPECT_NE(drawn, drawsNone)
+        offered[tool] = CommandsOf(tool, help.out);
+        EXPECT_FALSE(offered[tool].empty()) << tool << ": " << help.out;
+    }
+    std::map<std::string, std::set<std::string>> known = kDrawNoGivenText;
+    for (const DrawingRun& run : runs) {
+        EXPECT_FALSE(kDrawNoGivenText.at(run.tool).contains(run.command)) << run.tool << " " << run.command;
+        known[run.tool].insert(run.command);
+    }
+    for (const auto& [tool, commands] : offered) {
+        for (const std::string& command : commands)
+            EXPECT_TRUE(known[tool].contains(command))
                 << tool << " " << command
                 << ": run it here if it draws text it is given, else say it draws none";
-        }
+        for (const std::string& command : known[tool])
+            EXPECT_TRUE(commands.contains(command)) << tool << " " << command << " is not in the help";
     }
 
     const tooltest::ToolLocale utf8("C.UTF-8");
