@@ -17,6 +17,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
+#include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 
 #include <windows.h>
@@ -85,7 +86,8 @@ constexpr char kUsage[]
       "turns the box instead of slanting it. A chart the engine will not draw (a line chart of\n"
       "one category; a high-low chart with a value below 0, above 1000000 or missing, a Low\n"
       "above its High or a Close outside them) is refused with the engine's reason, and no\n"
-      "picture is written.\n"
+      "picture is written. Right-to-left text (Hebrew, Arabic) is drawn left to right in the order\n"
+      "stored, Arabic letters unjoined: render and dialog name its characters (status 3).\n"
       "sheet: draws every bar kind and 3D solid of the sample chart on one picture, OUT.png;\n"
       "with --type line, flat and 3D lines, curves and areas of the sample chart; with --type pie,\n"
       "each pie subtype and the settings that change how a pie looks; with --type hilo, the four\n"
@@ -225,7 +227,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(cli.ReportLeftOut(notes));
+    return cli.Finish(tools::SayTextDrawnAsStored(cli, path, cli.ReportLeftOut(notes)));
 }
 
 int Sheet(tools::CommandLine& cli, int argc, char** argv)
@@ -314,7 +316,7 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": " + problem + "; nothing was replaced");
     if (!output.Commit())
         return cli.Fail(path + ": " + output.Problem());
-    return cli.Finish(cli.ReportLeftOut(notes));
+    return cli.Finish(tools::SayTextDrawnAsStored(cli, path, cli.ReportLeftOut(notes)));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
+#include <tools/MetafileLosses.h>
 
 #include <pravane/gdi/MetafileFile.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     if (command == "render" && argc == 4) {
         if (std::string problem = embedtool::RenderObjectDocument(argv[2], argv[3]); !problem.empty())
             return cli.Fail(problem);
-        return cli.Finish(0);
+        return cli.Finish(tools::SayTextDrawnAsStored(cli, argv[3], 0));
     }
     if ((command == "list" && argc == 3) || (command == "cat" && argc == 4)) {
         int status = 0;

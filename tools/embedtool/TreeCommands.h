@@ -20,7 +20,8 @@ inline constexpr char kUsage[]
       "storage with its class id and per stream with its size. A control character in a name is\n"
       "shown as \\xNN (two hex digits: \\x01Ole), and cat takes a name so written.\n"
       "extract: writes the compound file of the object a document holds (block OLED).\n"
-      "render: draws the object a document holds into a PNG of its size.\n"
+      "render: draws the object a document holds into a PNG of its size; right-to-left text (Hebrew,\n"
+      "Arabic), drawn left to right in the order stored, is named on standard error (status 3).\n"
       "pack: writes a compound file holding IN as the stream NAME (storages separated by '/').\n"
       "cat: writes the stream at PATH of a compound file, or of a document's object, to standard output.\n";
 

@@ -8,6 +8,7 @@
 #include <pravane/kernel/Paths.h>
 #include <testkit/Pump.h>
 #include <tools/LocaleText.h>
+#include <tools/MetafileLosses.h>
 #include <tools/WindowPicture.h>
 
 #include <win32/Files.h>
@@ -101,7 +102,7 @@ int Browse(tools::CommandLine& cli, int type, const std::string& library, CSize 
         }
     }
     DestroyWindow(host);
-    return problem.empty() ? cli.Finish(0) : cli.Fail(problem);
+    return problem.empty() ? cli.Finish(tools::SayTextDrawnAsStored(cli, out, 0)) : cli.Fail(problem);
 }
 
 int Libraries(tools::CommandLine& cli)

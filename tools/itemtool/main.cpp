@@ -19,10 +19,9 @@
 
 #include <dib/Dib.h>
 
-#include <pravane/gdi/RightToLeftText.h>
-
 #include <win32/GdiMetafiles.h>
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <functional>
@@ -49,7 +48,7 @@ constexpr const char* kUsage
       "  too). A vector item holds a Windows metafile: what that form cannot carry of an enhanced\n"
       "  one (text no character set holds, written as '?'; a clip kept only at one size) is named\n"
       "  the same way, and so is right-to-left text (Hebrew, Arabic), drawn left to right in the\n"
-      "  order stored (draw too).\n"
+      "  order stored (draw, export, thumb and browse too).\n"
       "info: the thumbnail's size, depth and mask, the type id, the content and the fingerprint.\n"
       "draw: the item's content fitted into a white picture (its own size, 256 x 256 for\n"
       "  metafiles, unless --size), or its thumbnail, as a PNG file.\n"
@@ -58,6 +57,7 @@ constexpr const char* kUsage
       "  its window's), 10 cm on its longer side: a vector item holds no size.\n"
       "thumb: the thumbnail of each picture as a BMP file named after it in DIR (a.png gives\n"
       "  DIR/a.bmp); pictures whose thumbnails would share a name or replace a picture are refused.\n"
+      "  A BMP holds no mask: a GIF's transparent colour is written black, which thumb names.\n"
       "browse: the library window of type N over the library base (300 x 200 unless --size; the\n"
       "  window takes the size its rules give) on library NAME or the first, as a PNG file; a type\n"
       "  with no library, or a library with no items, has nothing to show: it says so and writes\n"
@@ -88,13 +88,6 @@ std::optional<int> TypeNumber(const std::string& text)
     return type;
 }
 
-// The right-to-left letters of a vector item's text, which its metafile draws as stored.
-std::u16string RightToLeftText(DLibItem& item)
-{
-    auto* metafile = dynamic_cast<DLibMetafile*>(&item);
-    return metafile ? gdi::RightToLeftCharacters(metafile->GetMetaFileA().m_hMF) : std::u16string();
-}
-
 int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, int type)
 {
     if (operands.size() != 2)
@@ -115,7 +108,7 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (row.nTypeID == LIBTYPE_METAFILE)
         status = tools::SayWindowsFormLosses(
             cli, operands[1], tools::WindowsFormLossesOfFile(operands[0]), status);
-    status = tools::SayTextDrawnAsStored(cli, operands[1], RightToLeftText(*item), status);
+    status = tools::SayTextDrawnAsStored(cli, operands[1], status);
     leftOut.KeepAlphaDrawnOpaque(); // the item file holds a bitmap's alpha; export gives it back
     return leftOut.Said(cli, status);
 }
@@ -195,9 +188,7 @@ int Draw(tools::CommandLine& cli, int argc, char** argv)
         file->item->DrawSelfPreview(dc, CRect(0, 0, drawn.cx, drawn.cy), -1);
     if (problem = canvas.WritePng(operands[1], "itemtool"); !problem.empty())
         return cli.Fail(problem);
-    const int status = cli.Finish(0);
-    return thumbnail ? status
-                     : tools::SayTextDrawnAsStored(cli, operands[1], RightToLeftText(*file->item), status);
+    return tools::SayTextDrawnAsStored(cli, operands[1], cli.Finish(0));
 }
 
 int Export(tools::CommandLine& cli, const std::string& path, const std::string& out)
@@ -219,7 +210,7 @@ int Export(tools::CommandLine& cli, const std::string& path, const std::string& 
     }
     if (problem = tools::ReplaceThroughClassFile(out, "itemtool", write); !problem.empty())
         return cli.Fail(problem);
-    return cli.Finish(0);
+    return cli.Finish(tools::SayTextDrawnAsStored(cli, out, 0));
 }
 
 // Where a path leads, for telling whether two paths name one file.
@@ -260,6 +251,24 @@ std::vector<std::string> ThumbnailPaths(
     return paths;
 }
 
+// What a thumbnail drawn anew from `picture` into `out` leaves out, as import names it of the
+// item: what a vector item's Windows form could not carry and right-to-left text drawn as stored;
+// and, the BMP holding no mask, a raster item's transparent colour; 0 or 3.
+int SayThumbnailLosses(
+    const tools::CommandLine& cli, const std::string& picture, const std::string& out, DLibItem& item)
+{
+    int status = 0;
+    if (dynamic_cast<DLibMetafile*>(&item))
+        status = tools::SayWindowsFormLosses(cli, out, tools::WindowsFormLossesOfFile(picture), status);
+    status = tools::SayTextDrawnAsStored(cli, out, status);
+    if (auto* raster = dynamic_cast<DLibDib*>(&item); raster && raster->GetDIB().m_hMask) {
+        cli.Fail(out + ": the transparent colour of " + picture
+            + " is not kept: a BMP holds no mask, those pixels are black");
+        status = tools::kSomethingLeftOut;
+    }
+    return status;
+}
+
 int Thumb(
     tools::CommandLine& cli, const std::vector<std::string>& pictures, int type, const std::string& folder)
 {
@@ -270,6 +279,7 @@ int Thumb(
     if (outs.empty())
         return cli.Fail(problem);
     tools::PicturesLeftOut leftOut;
+    int status = 0;
     for (size_t i = 0; i < pictures.size(); ++i) {
         std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, pictures[i], leftOut, problem);
         if (!item)
@@ -281,8 +291,10 @@ int Thumb(
                 outs[i], "itemtool", [&](CFile& f) { return WriteDIB(&f, icon->m_hImage) != FALSE; });
             !problem.empty())
             return cli.Fail(problem);
+        status = std::max(status, SayThumbnailLosses(cli, pictures[i], outs[i], *item));
     }
-    return leftOut.Said(cli, cli.Finish(0));
+    const int finished = cli.Finish(0);
+    return finished != 0 ? finished : std::max(status, leftOut.Said(cli, 0));
 }
 
 // The commands that take --type N: import, thumb (with --out DIR) and browse (with --library

@@ -138,7 +138,9 @@ int InfoEnhanced(tools::CommandLine& cli, const mftool::MetafileInput& input)
 }
 
 // The right-to-left letters of the input's text, which the players draw as stored: in its Windows
-// form when it has one (read, or made for the output), else in the enhanced one.
+// form when it has one (read, or made for the output), else in the enhanced one. Convert names
+// what the file it writes holds, which a copy in the same form does not draw; the commands that
+// draw ask the platform what it drew.
 std::u16string RightToLeftText(const mftool::MetafileInput& input)
 {
     return input.wmf ? gdi::RightToLeftCharacters(input.wmf) : gdi::RightToLeftCharacters(input.emf);
@@ -182,7 +184,7 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
     }
     if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
         return cli.Fail(why);
-    return tools::SayTextDrawnAsStored(cli, out, RightToLeftText(*input), 0);
+    return tools::SayTextDrawnAsStored(cli, out, 0);
 }
 
 // Writes through the library's file writers into a replacement of `out`.
@@ -387,8 +389,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
             return cli.Fail("cannot warp " + in + ": it sets its own viewport or a record failed");
         if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
             return cli.Fail(why);
-        return tools::SayTextDrawnAsStored(
-            cli, out, RightToLeftText(*input), tools::SayWindowsFormLosses(cli, out, input->losses, 0));
+        return tools::SayTextDrawnAsStored(cli, out, tools::SayWindowsFormLosses(cli, out, input->losses, 0));
     }
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
@@ -409,7 +410,7 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
         = WritePlaceable(cli, out, warped, { { 0, 0, width, height }, kPixelsPerInch, kPixelsPerInch });
     DeleteMetaFile(warped);
     return tools::SayTextDrawnAsStored(
-        cli, out, RightToLeftText(*input), tools::SayWindowsFormLosses(cli, out, input->losses, status));
+        cli, out, tools::SayWindowsFormLosses(cli, out, input->losses, status));
 }
 
 int Import(tools::CommandLine& cli, const std::string& in, const std::string& out)
@@ -422,7 +423,6 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
     const Placement placement = PlacementOf(*input);
     // Asked before the import replaces the metafile: its text records are gone after it.
     const std::u16string undrawn = mftool::CharactersWithoutGlyphs(input->wmf);
-    const std::u16string rightToLeft = RightToLeftText(*input);
     // Imported as the media libraries do: quality 10, nothing refused, until no text is left.
     void* handle = input->wmf;
     const int found = TransformMF(&handle, 0, 10, nullptr);
@@ -453,7 +453,7 @@ int Import(tools::CommandLine& cli, const std::string& in, const std::string& ou
             + tools::CharacterCodes(undrawn));
         status = tools::kSomethingLeftOut;
     }
-    status = tools::SayTextDrawnAsStored(cli, out, rightToLeft, status);
+    status = tools::SayTextDrawnAsStored(cli, out, status);
     return status == 0 && (found & IMF_CLIPPING) ? tools::kSomethingLeftOut : status;
 }
 

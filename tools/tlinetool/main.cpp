@@ -11,7 +11,6 @@
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
 #include <envelope/DShapeSpline.h>
-#include <pravane/gdi/RightToLeftText.h>
 #include <tools/CommandLine.h>
 #include <tools/EnvelopeNames.h>
 #include <tools/InputFile.h>
@@ -224,8 +223,7 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(
             "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
     line.Draw(canvas.Dc(), 4, 4, width - 8, height - 8, envelope.get(), nullptr, 0);
-    return tools::SayTextDrawnAsStored(
-        cli, out, gdi::RightToLeftCharacters(*pageText, line.m_lf.lfCharSet), WritePng(cli, canvas, out));
+    return tools::SayTextDrawnAsStored(cli, out, WritePng(cli, canvas, out));
 }
 
 // One labelled cell of a sheet for each line, three to a row.

@@ -1,15 +1,10 @@
 // Drawing a stored flow through the engine onto a white picture as tall as its content.
 #include "FlowRender.h"
 
-#include "FlowTables.h"
-
 #include <wordhost/WordHost.h>
 
 #include <jvword32/DContext.h>
-#include <jvword32/DText.h>
 #include <jvword32/DUpdateWord.h>
-
-#include <pravane/gdi/RightToLeftText.h>
 
 #include <windows.h>
 
@@ -45,26 +40,6 @@ std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width, int* co
     flow.DrawWord(nullptr, BORDER_NONE, nullptr, 1);
     view.DetachWord(&flow);
     return page;
-}
-
-std::u16string RightToLeftText(DWord& flow)
-{
-    std::u16string letters;
-    for (DWord* each : FlowsOf(flow)) {
-        const DContext& tree = *each->GetContext();
-        for (POSITION node = tree.GetRootPosition(); node; node = tree.GetNextInOrder(node)) {
-            DPiece* piece = tree.GetKind(node) != NODE_END ? tree.GetAt(node) : nullptr;
-            const char* run = piece && IsPieceKind(piece->GetType(), PIECE_TEXT)
-                ? static_cast<DText*>(piece)->GetString()
-                : nullptr;
-            if (!run)
-                continue;
-            LOGFONTA font {};
-            static_cast<DText*>(piece)->GetLogFont(&font);
-            letters += gdi::RightToLeftCharacters(run, font.lfCharSet);
-        }
-    }
-    return gdi::RightToLeftCharacters(letters);
 }
 
 } // namespace wordtool

@@ -18,8 +18,4 @@ constexpr int kLargestPictureHeight = 32767;
 // picture of that size could be made.
 std::unique_ptr<tools::PictureCanvas> RenderFlow(DWord& flow, int width, int* contentHeight);
 
-// The right-to-left letters of the flow's text and its tables', read in each run's character set,
-// which the engine draws left to right in the order stored.
-std::u16string RightToLeftText(DWord& flow);
-
 } // namespace wordtool

@@ -78,7 +78,8 @@ constexpr char kUsage[]
       "properties; these steps act in the flow that holds the caret, a table's cell too.\n"
       "'#' starts a comment line. It prints the flow's text, a line per paragraph, then\n"
       "after a line \"--\" the name of every undo action the view received and every undo\n"
-      "and redo, in order. --out saves the edited document, --png the window's picture.\n"
+      "and redo, in order. --out saves the edited document, --png the window's picture,\n"
+      "naming right-to-left text it drew as render does.\n"
       "The script is read, and the text printed, in the locale's encoding.\n"
       "import reads IN, an RTF, Windows Write or plain-text file told apart by how it starts,\n"
       "into a flow and writes it to OUT as a block document (OUT is replaced whole once\n"
@@ -337,8 +338,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(path + ": not enough memory for the picture; nothing was replaced");
     if (const std::string why = picture->WritePng(path, "wordtool"); !why.empty())
         return cli.Fail(why);
-    const int passedOver = tools::SayTextDrawnAsStored(
-        cli, path, wordtool::RightToLeftText(flow), wordtool::ReportStoredRead(cli, argv[2], flow));
+    const int passedOver
+        = tools::SayTextDrawnAsStored(cli, path, wordtool::ReportStoredRead(cli, argv[2], flow));
     if (contentHeight <= wordtool::kLargestPictureHeight)
         return cli.Finish(passedOver);
     cli.Fail(path + ": the content is " + std::to_string(contentHeight)
@@ -399,8 +400,10 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         if (why = wordtool::SaveFlow(out, flow); !why.empty())
             return cli.Fail(why);
     }
-    // What the read passed over is not in what was shown or saved.
-    return cli.Finish(shown.Said(cli, wordtool::ReportStoredRead(cli, argv[2], flow)));
+    // What the read passed over is not in what was shown or saved; the window's picture shows
+    // what the view drew while the script played.
+    const int status = shown.Said(cli, wordtool::ReportStoredRead(cli, argv[2], flow));
+    return cli.Finish(png.empty() ? status : tools::SayTextDrawnAsStored(cli, png, status));
 }
 
 } // namespace

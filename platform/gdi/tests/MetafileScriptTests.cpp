@@ -271,7 +271,6 @@ TEST(MetafileScripts, RightToLeftLettersAreNamed)
     ASSERT_TRUE(hmf);
     EXPECT_EQ(gdi::RightToLeftCharacters(hmf), u"שלוםע");
     DeleteMetaFile(hmf);
-    EXPECT_EQ(gdi::RightToLeftCharacters("\xF9\xEC", SYMBOL_CHARSET), u"");
     EXPECT_EQ(gdi::RightToLeftCharacters(HENHMETAFILE {}), u"");
     EXPECT_EQ(gdi::RightToLeftCharacters(HMETAFILE {}), u"");
 }

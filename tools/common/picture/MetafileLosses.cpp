@@ -1,6 +1,8 @@
 // What a metafile's picture loses on its way through the platform, said alike by the tools.
 #include <tools/MetafileLosses.h>
 
+#include <pravane/gdi/RightToLeftText.h>
+
 #include <cstdio>
 #include <fstream>
 
@@ -73,6 +75,11 @@ int SayTextDrawnAsStored(
           "unjoined: "
         + CharacterCodes(rightToLeft));
     return kSomethingLeftOut;
+}
+
+int SayTextDrawnAsStored(const CommandLine& cli, const std::string& out, int status)
+{
+    return SayTextDrawnAsStored(cli, out, gdi::TakeRightToLeftTextDrawn(), status);
 }
 
 } // namespace tools

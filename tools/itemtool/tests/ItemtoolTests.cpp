@@ -7,6 +7,7 @@
 #include "RunTool.h"
 #include "ToolLocale.h"
 
+#include <pravane/gdi/Guards.h>
 #include <pravane/gdi/Rects.h>
 #include <testkit/CommandOutput.h>
 #include <testkit/Pictures.h>
@@ -200,7 +201,11 @@ TEST_F(ItemtoolTest, DrawsContentAndThumbnailsAndWritesThumbnails)
     std::filesystem::create_directory(m_folder / "thumbs");
     run = RunTool(
         "itemtool", { "thumb", "--type", "6", "pic.gif", "other.bmp", "--out", "thumbs" }, m_folder);
-    ASSERT_EQ(run.status, 0) << run.err;
+    // The GIF's transparent colour, the item's mask, is left out of the BMP.
+    ASSERT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.err,
+        "itemtool: thumbs/pic.bmp: the transparent colour of pic.gif is not kept: a BMP holds no mask, those "
+        "pixels are black\n");
     EXPECT_EQ(Identify("thumbs/pic.bmp"), "BMP3 32 32 8");
     EXPECT_EQ(Identify("thumbs/other.bmp"), "BMP3 32 32 8");
 }
@@ -402,7 +407,7 @@ std::string Pixels(const std::filesystem::path& folder, const std::string& pictu
 // for a kind it does not take. What an item does not keep of its file (the frames and pages after
 // the first, an alpha channel, flattened on white, a bitmap's alpha mask, drawn opaque) is named,
 // status 3, by import and by thumb; a GIF's transparent colour, which the item keeps as its mask,
-// is not. The item holds what is said.
+// is named by thumb alone, whose BMP holds no mask. The item holds what is said.
 TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
 {
     ASSERT_TRUE(std::filesystem::exists(kImageMagick)) << kImageMagick << " is not installed";
@@ -446,7 +451,9 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         { "pages.tif", 3, "pages.tif: only the first picture is written; pages 2 to 3 are left out\n" },
         { "alpha.tif", 3,
             "alpha.tif: its transparency (an alpha channel) is not kept: it is flattened on white\n" },
-        { "clear.gif", 0, "" },
+        { "clear.gif", 0, "",
+            "thumbs/clear.bmp: the transparent colour of clear.gif is not kept: a BMP holds no mask, "
+            "those pixels are black\n" },
         { "alpha.bmp", 3,
             "alpha.bmp: its transparency (an alpha channel) is kept but not drawn: every pixel shows its "
             "colour as if opaque\n",
@@ -460,7 +467,7 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
         EXPECT_EQ(run.status, c.status);
         EXPECT_EQ(run.err, said);
         run = RunTool("itemtool", { "thumb", "--type", "2", c.picture, "--out", "thumbs" }, m_folder);
-        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.status, c.status == 0 && !c.thumbErr.empty() ? 3 : c.status);
         EXPECT_EQ(run.err, c.thumbErr.empty() ? "" : "itemtool: " + c.thumbErr);
         if (c.status == 1) {
             // imagetool's reason, where it refuses the file.
@@ -501,7 +508,8 @@ TEST_F(ItemtoolTest, ImportNamesTheReadersReasonsAndWhatTheItemLeavesOut)
 
 // A vector item holds a Windows metafile: what that form cannot carry of an enhanced metafile is
 // named as mftool convert names it, status 3, the item written all the same; right-to-left text,
-// which the item draws as stored, at the import and where its content is drawn.
+// which the item draws as stored, at the import and where its content is drawn. thumb, which draws
+// the thumbnail anew, names the same of it.
 TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
 {
     const RECT frame { 0, 0, 4000, 2000 };
@@ -535,7 +543,15 @@ TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
                 ExtTextOutW(dc, 10, 10, 0, nullptr, text.data(), UINT(text.size()), nullptr);
             },
             3, rightToLeft },
+        { "round.emf",
+            [](HDC dc) {
+                const gdi::GdiObject<HRGN> round(CreateEllipticRgn(0, 0, 60, 40));
+                SelectClipRgn(dc, round.Get());
+                Rectangle(dc, 0, 0, 100, 50);
+            },
+            3, "clip kept only at " },
     };
+    std::filesystem::create_directory(m_folder / "thumbs");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);
         HDC recording = CreateEnhMetaFileA(nullptr, Path(c.picture).c_str(), &frame, nullptr);
@@ -544,7 +560,16 @@ TEST_F(ItemtoolTest, AVectorItemNamesWhatTheWindowsFormCouldNotCarry)
         DeleteEnhMetaFile(CloseEnhMetaFile(recording));
         const auto run = RunTool("itemtool", { "import", "--type", "1", c.picture, "item" }, m_folder);
         EXPECT_EQ(run.status, c.status);
-        EXPECT_EQ(run.err, c.err.empty() ? "" : "itemtool: item: " + c.err);
+        EXPECT_TRUE(run.err.starts_with(c.err.empty() ? "" : "itemtool: item: " + c.err)) << run.err;
+        // The thumbnail, drawn anew, names the same of itself.
+        const auto thumb
+            = RunTool("itemtool", { "thumb", "--type", "1", c.picture, "--out", "thumbs" }, m_folder);
+        EXPECT_EQ(thumb.status, c.status);
+        std::string named = run.err;
+        const std::string thumbnail = "thumbs/" + std::filesystem::path(c.picture).stem().string() + ".bmp: ";
+        for (size_t at = 0; (at = named.find(" item: ", at)) != std::string::npos; at += thumbnail.size())
+            named.replace(at + 1, 6, thumbnail);
+        EXPECT_EQ(thumb.err, named);
         EXPECT_EQ(RunTool("itemtool", { "info", "item" }, m_folder).status, 0);
         const bool hebrew = c.err == rightToLeft;
         const auto drawn = RunTool("itemtool", { "draw", "item", "d.png" }, m_folder);

@@ -5,6 +5,7 @@
 #include "GlyphOutlineNative.h"
 
 #include "FreeTypeLibrary.h"
+#include "RightToLeftNote.h"
 #include "TextContext.h"
 
 #include <pravane/gdi/Rects.h>
@@ -119,6 +120,9 @@ DWORD WINAPI GetGlyphOutlineA(HDC hdc, UINT uChar, UINT fuFormat, LPGLYPHMETRICS
             char16_t ch = gdi::DecodeCharCode(uChar, font.Encoding());
             glyph = font.File().GlyphIndex(ch);
             advance = font.Advance(ch);
+            // An outline or a bitmap is a character drawn; its metrics are measuring.
+            if (format != GGO_METRICS && font.Encoding().kind == gdi::CharEncoding::CodePage)
+                gdi::NoteDrawnAsStored(std::u16string_view(&ch, 1));
         }
 
         auto lock = gdi::LockFontEngine();

@@ -1,5 +1,6 @@
 // TextOut and ExtTextOut, and ExtTextOutW for wide text.
 #include "DeviceContext.h"
+#include "RightToLeftNote.h"
 
 #include <win32/GdiText.h>
 
@@ -23,6 +24,7 @@ BOOL OutputText(
         if (!dc)
             return FALSE;
         const std::basic_string_view<Char> text(c ? lpString : nullptr, c);
+        gdi::NoteDrawnAsStored(*dc, gdi::TextString(text), options);
         return dc->GetDevice().OutputText(*dc, { x, y }, options, lprect, gdi::TextString(text), lpDx)
             ? TRUE
             : FALSE;

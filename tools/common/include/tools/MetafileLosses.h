@@ -24,10 +24,14 @@ gdi::WindowsFormLosses WindowsFormLossesOfFile(const std::string& path);
 int SayWindowsFormLosses(
     const CommandLine& cli, const std::string& out, const gdi::WindowsFormLosses& losses, int status);
 
-// `status` when the command failed or the text of what `out` holds has no right-to-left letters
-// (found by gdi::RightToLeftCharacters); else names them, drawn left to right in the order
-// stored, and 3. A picture that lost something else (status 3) has them named as well.
+// `status` when the command failed or `rightToLeft` is empty; else names those letters, drawn left
+// to right in the order stored, and 3. A picture that lost something else (status 3) has them
+// named as well.
 int SayTextDrawnAsStored(
     const CommandLine& cli, const std::string& out, std::u16string_view rightToLeft, int status);
+// The same of the right-to-left letters the platform's text output drew or recorded as stored
+// since it was last asked (gdi::TakeRightToLeftTextDrawn), whatever drew them: each command asks
+// once after drawing `out`.
+int SayTextDrawnAsStored(const CommandLine& cli, const std::string& out, int status);
 
 } // namespace tools
