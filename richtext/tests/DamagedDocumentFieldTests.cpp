@@ -69,21 +69,42 @@ const struct KnownBlock {
     bool list;
     std::vector<int> fields;
 } kKnownBlocks[] = {
-    { "WDOC", true, {} }, { "FLOW", true, {} }, { "PIEC", true, {} }, { "PLST", true, {} },
-    { "TLST", true, {} }, { "NLST", true, {} }, { "CelC", true, {} }, { "LisC", true, {} },
+    { "WDOC", true, {} },
+    { "FLOW", true, {} },
+    { "PIEC", true, {} },
+    { "PLST", true, {} },
+    { "TLST", true, {} },
+    { "NLST", true, {} },
+    { "CelC", true, {} },
+    { "LisC", true, {} },
     { "Cell", true, {} },
     { "SAtr", false, { 0, 1, 2, 3 } }, // alignment flags, header flag, spans
-    { "Type", false, { 0 } }, { "BAtr", false, { 0, 1 } }, // protection bits, slot mode
-    { "Algn", false, { 0 } }, { "Levl", false, { 0 } }, { "Size", false, { 0, 1 } },
-    { "WAtr", false, { 0, 1, 2 } }, { "Tabl", false, { 0, 1, 2, 3 } }, { "Capt", false, { 0 } },
-    { "CAlg", false, { 0 } }, { "Word", false, { kEveryWord } }, { "Dimt", false, { 0, 1 } },
-    { "CWid", false, { kEveryWord } }, { "RHei", false, { kEveryWord } },
+    { "Type", false, { 0 } },
+    { "BAtr", false, { 0, 1 } }, // protection bits, slot mode
+    { "Algn", false, { 0 } },
+    { "Levl", false, { 0 } },
+    { "Size", false, { 0, 1 } },
+    { "WAtr", false, { 0, 1, 2 } },
+    { "Tabl", false, { 0, 1, 2, 3 } },
+    { "Capt", false, { 0 } },
+    { "CAlg", false, { 0 } },
+    { "Word", false, { kEveryWord } },
+    { "Dimt", false, { 0, 1 } },
+    { "CWid", false, { kEveryWord } },
+    { "RHei", false, { kEveryWord } },
     // A run's italic, underline and strike-out and its pitch and family are flags, any non-zero on.
-    { "TStr", false, {} }, { "Font", false, { 0, 1 } }, { "Face", false, {} }, { "Colr", false, {} },
-    { "Deco", false, {} }, { "Chst", false, { 0 } },
+    { "TStr", false, {} },
+    { "Font", false, { 0, 1 } },
+    { "Face", false, {} },
+    { "Colr", false, {} },
+    { "Deco", false, {} },
+    { "Chst", false, { 0 } },
     { "PAtr", false, { 0, 1, 2, 3, 4, 5, 6, 7 } }, // alignment, section, indents and spacing, level
-    { "Frst", false, { 0 } }, { "Bull", false, { 0, 1 } }, { "BulF", false, { 0, 1 } },
-    { "Numb", false, { 0, 1, 2, 3 } }, { "NumF", false, { 0, 1 } },
+    { "Frst", false, { 0 } },
+    { "Bull", false, { 0, 1 } },
+    { "BulF", false, { 0, 1 } },
+    { "Numb", false, { 0, 1, 2, 3 } },
+    { "NumF", false, { 0, 1 } },
 };
 
 // The document `bytes` hold as its writer writes it: pad bytes 0, and no "SAtr" of zeros (a flow
@@ -93,13 +114,15 @@ std::string AsWritten(const std::string& bytes, size_t start, size_t end)
     std::string written;
     while (start + 8 <= end) {
         const std::string id = bytes.substr(start, 4);
-        const uint32_t size = kernel::LoadLE<uint32_t>(reinterpret_cast<const uint8_t*>(bytes.data()) + start + 4);
+        const uint32_t size
+            = kernel::LoadLE<uint32_t>(reinterpret_cast<const uint8_t*>(bytes.data()) + start + 4);
         std::string content = bytes.substr(start + 8, size);
         if (id == "RIFF" || id == "LIST")
             content = content.substr(0, 4) + AsWritten(bytes, start + 12, start + 8 + size);
         if (id != "SAtr" || content != std::string(16, '\0')) {
             std::string header = id + std::string(4, '\0');
-            kernel::StoreLE<uint32_t>(reinterpret_cast<uint8_t*>(header.data()) + 4, static_cast<uint32_t>(content.size()));
+            kernel::StoreLE<uint32_t>(
+                reinterpret_cast<uint8_t*>(header.data()) + 4, static_cast<uint32_t>(content.size()));
             written += header + content + std::string(content.size() & 1, '\0');
         }
         start += 8 + size + (size & 1);
@@ -129,11 +152,13 @@ std::vector<tooltest::DamagedCopy> SweptCopies(const std::string& whole)
         }
         for (const size_t word : words) {
             const size_t offset = block.header + 8 + 4 * word;
-            const uint32_t stored = kernel::LoadLE<uint32_t>(reinterpret_cast<const uint8_t*>(whole.data()) + offset);
+            const uint32_t stored
+                = kernel::LoadLE<uint32_t>(reinterpret_cast<const uint8_t*>(whole.data()) + offset);
             for (const uint32_t to : tooltest::SweptValues(stored)) {
                 std::string bytes = whole;
                 kernel::StoreLE<uint32_t>(reinterpret_cast<uint8_t*>(bytes.data()) + offset, to);
-                copies.push_back({ at + " word " + std::to_string(word) + " set to " + std::to_string(to), bytes });
+                copies.push_back(
+                    { at + " word " + std::to_string(word) + " set to " + std::to_string(to), bytes });
             }
         }
     }
