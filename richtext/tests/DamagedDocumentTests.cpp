@@ -1,14 +1,13 @@
 // Stored documents damaged at every block, as a reader meets them: each block's size moved, each
 // list's id flipped, the file cut. A read that answers whole and passes nothing over holds the very
 // document (saved again, it gives the same bytes); any other read names its damage.
-#include "TestHost.h"
+#include "DamagedDocument.h"
 
 #include <jvword32/DTable.h>
 #include <jvword32/DUpdateWord.h>
 
 #include <pravane/kernel/ByteOrder.h>
 #include <testkit/PixelCanvas.h>
-#include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
 
@@ -90,30 +89,9 @@ void LayOutAndDraw(testhost::Flow& flow)
     view.DetachWord(&flow);
 }
 
-class DamagedDocuments : public testkit::TempFolderTest {
-protected:
-    // The sample written as "whole.wdc": its bytes, or none when it could not be written.
-    std::string WriteSample()
-    {
-        testhost::Flow flow;
-        BuildSample(flow);
-        return testhost::WriteDocument(Posix("whole.wdc"), flow) == 1 ? ReadText("whole.wdc") : std::string();
-    }
-    // Writes `bytes` and reads them; false when the read refused them, naming the damage.
-    bool ReadDamaged(const std::string& bytes, testhost::Flow& read)
-    {
-        std::ofstream(Posix("damaged.wdc"), std::ios::binary) << bytes;
-        std::string damage;
-        if (testhost::ReadDocument(Posix("damaged.wdc"), read, &damage))
-            return true;
-        EXPECT_FALSE(damage.empty());
-        return false;
-    }
-};
-
 TEST_F(DamagedDocuments, EveryMovedSizeFlippedListOrCutIsNamedOrReadsTheSame)
 {
-    const std::string whole = WriteSample();
+    const std::string whole = WriteSample(BuildSample);
     ASSERT_FALSE(whole.empty());
     std::vector<StoredBlock> blocks;
     ListBlocks(whole, 0, whole.size(), blocks);
@@ -164,7 +142,7 @@ TEST_F(DamagedDocuments, EveryMovedSizeFlippedListOrCutIsNamedOrReadsTheSame)
             ++named;
             continue;
         }
-        if (!read.LastRead().passedOver.empty()) {
+        if (!read.LastRead().passedOver.empty() || !read.LastRead().oddBlocks.empty()) {
             ++named;
             continue;
         }
@@ -181,7 +159,7 @@ TEST_F(DamagedDocuments, EveryMovedSizeFlippedListOrCutIsNamedOrReadsTheSame)
 // another program's block: named, the block passed over.
 TEST_F(DamagedDocuments, EveryFlippedIdIsNamedOrReadsTheSame)
 {
-    const std::string whole = WriteSample();
+    const std::string whole = WriteSample(BuildSample);
     ASSERT_FALSE(whole.empty());
     std::vector<StoredBlock> blocks;
     ListBlocks(whole, 0, whole.size(), blocks);
@@ -218,7 +196,7 @@ TEST_F(DamagedDocuments, EveryFlippedIdIsNamedOrReadsTheSame)
 // (named when it is past what is laid out), and saved again the read gives the damaged bytes.
 TEST_F(DamagedDocuments, EveryDamagedCountKindOrFormIsNamedOrReadsAsStored)
 {
-    const std::string whole = WriteSample();
+    const std::string whole = WriteSample(BuildSample);
     ASSERT_FALSE(whole.empty());
     const struct {
         const char* id;
@@ -262,7 +240,7 @@ TEST_F(DamagedDocuments, EveryDamagedCountKindOrFormIsNamedOrReadsAsStored)
 // border of 16,711,680 pixels took 12 s.)
 TEST_F(DamagedDocuments, EveryDamagedByteOfATableOpensLaysOutAndDrawsWithinASecond)
 {
-    const std::string whole = WriteSample();
+    const std::string whole = WriteSample(BuildSample);
     ASSERT_FALSE(whole.empty());
     size_t table = whole.find("TLST");
     while (table != std::string::npos && whole.compare(table + 12, 4, "NLST") != 0)

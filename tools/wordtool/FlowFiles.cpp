@@ -85,16 +85,22 @@ std::string ReadStoredFlow(const std::string& path, wordhost::Flow& flow)
 int ReportStoredRead(const tools::CommandLine& cli, const std::string& path, const wordhost::Flow& flow)
 {
     const wordhost::ReadReport& read = flow.LastRead();
+    for (const std::string& odd : read.oddBlocks)
+        cli.Fail(path + ": damaged: " + odd);
     if (!read.damage.empty())
         cli.Fail(path + ": damaged: " + read.damage);
     for (const std::string& passed : read.passedOver)
         cli.Fail(path + ": " + passed);
-    return read.damage.empty() && read.passedOver.empty() ? 0 : kDoneWithDamage;
+    return read.damage.empty() && read.oddBlocks.empty() && read.passedOver.empty() ? 0 : kDoneWithDamage;
 }
 
 std::string WhyNotWrittenFrom(const std::string& path, const wordhost::Flow& flow)
 {
-    const std::string& damage = flow.LastRead().damage;
+    // A block of another size than its writer's was read as missing or in part: what would be
+    // written from it is another document.
+    const wordhost::ReadReport& read = flow.LastRead();
+    const std::string& damage
+        = read.damage.empty() && !read.oddBlocks.empty() ? read.oddBlocks.front() : read.damage;
     return damage.empty() ? std::string() : path + ": damaged: " + damage + "; nothing was written";
 }
 

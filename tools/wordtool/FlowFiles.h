@@ -32,10 +32,12 @@ std::string DamagedDocumentId(const std::string& path);
 // any piece could be read.
 std::string ReadStoredFlow(const std::string& path, wordhost::Flow& flow);
 // Says on standard error what the read of a stored flow met, a line each: the damage and what it
-// cost, and the blocks and pieces passed over. The status a command that showed what it read
+// cost, the known blocks of another size than their writer's, and the blocks and pieces passed
+// over. The status a command that showed what it read
 // ends with: kDoneWithDamage, or 0 when the read was whole.
 int ReportStoredRead(const tools::CommandLine& cli, const std::string& path, const wordhost::Flow& flow);
-// Why nothing may be written from a stored flow read with damage; empty when it had none.
+// Why nothing may be written from a stored flow read with damage or with a block of another size
+// than its writer's; empty when it had neither.
 std::string WhyNotWrittenFrom(const std::string& path, const wordhost::Flow& flow);
 // The flow a stored document holds, or else the one imported from the file (with what it found
 // damaged in `report`); null with the reason in `why`.

@@ -126,6 +126,8 @@ constexpr char kUsage[]
       "A damaged document is named on standard error with the piece or block and what it\n"
       "cost: dump, lines, text, find and spell show the pieces before the damage (status 3;\n"
       "status 1 when none could be read), render and replay refuse it and write nothing.\n"
+      "A block the reader knows stored at another size than its writer's is named the same\n"
+      "way (status 3), every piece shown; render and replay refuse the document.\n"
       "Blocks a document holds that the reader does not know are named and passed over\n"
       "(status 3); replay --out then saves the document without them.\n"
       "A file to import or a script larger than 64 MiB is refused.\n"

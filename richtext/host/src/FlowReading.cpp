@@ -3,6 +3,7 @@
 // does not know passed over and named.
 #include <wordhost/Flow.h>
 
+#include "BlockSizes.h"
 #include "Blocks.h"
 #include "PieceRead.h"
 
@@ -91,6 +92,19 @@ std::string PieceName(int number, int type)
     return kind ? piece + " (" + kind + ")" : piece + " (type " + std::to_string(type) + ")";
 }
 
+// Names the known blocks of another size in the flow and in the pieces read, its cells' among them.
+void NameOddBlocks(DRIFF& riff, ReadReport& report, const std::string& where)
+{
+    for (const OddBlock& odd : OddSizedBlocks(riff)) {
+        if (odd.piece > report.piecesRead)
+            break;
+        report.oddBlocks.push_back(where + ": "
+            + (odd.piece ? PieceName(odd.piece, odd.pieceType) + ": " : "") + "its block "
+            + chunkio::BlockName(odd.id) + " holds " + std::to_string(odd.size) + " bytes, not the "
+            + std::to_string(odd.written) + " its writer stores; it was not read as stored");
+    }
+}
+
 } // namespace
 
 PieceRead::PieceRead()
@@ -121,6 +135,8 @@ int Flow::Open(DRIFF& riff)
     const OutermostRead outermost(m_lastRead);
     const char* damage
         = OpenMembers(riff, *tOutermost, outermost.Nested() ? "a table cell's flow" : "the flow");
+    if (!outermost.Nested())
+        NameOddBlocks(riff, m_lastRead, "the flow");
     GetCaretPosition().GoToHead();
     if (!damage)
         return 1;

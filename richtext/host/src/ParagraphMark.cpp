@@ -269,6 +269,11 @@ int Mark::Open(DRIFF& riff)
         return static_cast<bool>(kernel::Corrupt("its bullet's shape is none a writer stores"));
     if (number.read && !IsStoredNumber(number.values[0], number.values[1]))
         return static_cast<bool>(kernel::Corrupt("its number's form or suffix is none a writer stores"));
+    // Writers store a marker's look only with a size: one without would be read as the default look.
+    if (bulletLook.read && (bulletLook.values[0] <= 0 || bulletLook.values[1] <= 0))
+        return static_cast<bool>(kernel::Corrupt("its bullet's size is none a writer stores"));
+    if (numberLook.read && numberLook.values[0] == 0)
+        return static_cast<bool>(kernel::Corrupt("its number's height is none a writer stores"));
     if (format.read) {
         const int* v = format.values;
         SetHAlign(v[0]);
@@ -281,7 +286,7 @@ int Mark::Open(DRIFF& riff)
         auto* b = new Bullet;
         b->SetShape(bullet.values[0]);
         b->SetDingbat(bullet.values[1]);
-        if (const int* look = bulletLook.values; bulletLook.read && look[0] > 0 && look[1] > 0) {
+        if (const int* look = bulletLook.values; bulletLook.read) {
             b->width = look[0];
             b->height = look[1];
             b->colour = static_cast<COLORREF>(look[2]);
@@ -294,7 +299,7 @@ int Mark::Open(DRIFF& riff)
         n->SetSuffix(number.values[1]);
         n->SetStart(number.values[2]);
         n->SetCounter(number.values[3]);
-        if (const int* look = numberLook.values; numberLook.read && look[0] != 0) {
+        if (const int* look = numberLook.values; numberLook.read) {
             n->format = DefaultFormat();
             n->format->font.lfHeight = look[0];
             n->format->font.lfWeight = look[1];

@@ -9,6 +9,7 @@
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Corruption.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct StoredCells {
     bool onlyGroups = true; // every child of "LisC" a cell's group
     std::optional<DWORD> widthsSize;
     std::optional<DWORD> heightsSize;
+    std::optional<int> captionFlag; // as stored, when "Capt" holds one
+    bool captionGroup = false;
 };
 
 // Counts the marks of a cell and whether each is one the writer stores.
@@ -64,9 +67,36 @@ bool IsEdgeInRange(int pixels)
     return pixels >= 0 && pixels <= DWordObject::kMaxEdgePixels;
 }
 
+// Whether every position is a cell or lies in a cell's span (the engine's read cuts spans back to
+// the table, and so that none reaches another cell or span).
+bool EveryPositionHeld(const DTable& table)
+{
+    const int rows = table.GetRows();
+    const int columns = table.GetColumns();
+    std::vector<bool> held(static_cast<size_t>(rows) * columns);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            DWord* cell = table.GetCell(r + 1, c + 1);
+            if (!cell)
+                continue;
+            int columnSpan = 0;
+            int rowSpan = 0;
+            cell->GetSpecialAttr(nullptr, nullptr, &columnSpan, &rowSpan);
+            for (int i = r; i <= std::min(r + rowSpan, rows - 1); ++i) {
+                for (int j = c; j <= std::min(c + columnSpan, columns - 1); ++j)
+                    held[static_cast<size_t>(i) * columns + j] = true;
+            }
+        }
+    }
+    return std::find(held.begin(), held.end(), false) == held.end();
+}
+
 // Why the table as read is not what its blocks hold together; null when it is.
 const char* StoredMismatch(const DTable& table, const StoredCells& stored)
 {
+    // Any flag but 0 is a caption; 0 beside the caption's group is the flag damaged.
+    if (stored.captionFlag == 0 && stored.captionGroup)
+        return "its caption flag is 0 beside its caption's group";
     const int64_t positions = int64_t { table.GetRows() } * table.GetColumns();
     if (stored.marksSize != positions * 4)
         return "its rows and columns do not match its cells' marks";
@@ -78,6 +108,8 @@ const char* StoredMismatch(const DTable& table, const StoredCells& stored)
         return "its columns do not match its set column widths";
     if (stored.heightsSize && *stored.heightsSize != static_cast<DWORD>(table.GetRows() + 1) * 4)
         return "its rows do not match its set row heights";
+    if (!EveryPositionHeld(table))
+        return "a position of it is neither a cell nor covered by a cell's span";
     return nullptr;
 }
 
@@ -101,12 +133,22 @@ int Table::Open(DRIFF& riff)
         stored.heightsSize = size;
         return true;
     };
+    const auto captionFlag = [&](DRIFF& block, DWORD size) {
+        if (int flag = 0; chunkio::ReadInts(block, size, &flag, 1))
+            stored.captionFlag = flag;
+        return true;
+    };
+    const auto captionGroup = [&](DRIFF&, DWORD) {
+        stored.captionGroup = true;
+        return true;
+    };
     // The table reads its own list; this pass checks the ids beside it and in it, names those
     // neither the host nor the engine's table stores, and takes what the counts are held against.
     const auto tableBlocks = [&](DRIFF& list, DWORD) {
         return chunkio::ReadChildren(list,
             { { "NLST", Form::List, Stored::Always }, { "Tabl", Form::Plain, Stored::Always },
-                { "Capt", Form::Plain, Stored::Always }, { "CelC", Form::List, Stored::Sometimes },
+                { "Capt", Form::Plain, Stored::Always, captionFlag },
+                { "CelC", Form::List, Stored::Sometimes, captionGroup },
                 { "Word", Form::Plain, Stored::Always, marks },
                 { "LisC", Form::List, Stored::Always, groups }, { "Size", Form::Plain, Stored::Always },
                 { "Dimt", Form::Plain, Stored::Always }, { "CWid", Form::Plain, Stored::Sometimes, widths },

@@ -209,6 +209,9 @@ private:
     void CopyContent(const DTable& other);
     void ReleaseContent();
 
+    // The flag a caption is stored with: writers may store any non-zero one, kept as read.
+    int m_nCaptionMark = 1;
+
     // The walk reads the cell matrix, the builder fills a new table's fields.
     friend class DTableIterator;
     friend class DTableBuilder;

@@ -34,6 +34,7 @@ DTable::~DTable()
 void DTable::CopyContent(const DTable& other)
 {
     m_nCaptionAlign = other.m_nCaptionAlign;
+    m_nCaptionMark = other.m_nCaptionMark;
     m_nRows = other.m_nRows;
     m_nColumns = other.m_nColumns;
     m_nHeaderRows = other.m_nHeaderRows;

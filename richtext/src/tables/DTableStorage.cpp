@@ -84,7 +84,7 @@ int DTable::Save(DRIFF& riff, int flag)
         ok = WriteInts(riff, "Tabl", counts, 4) == 0;
     }
     if (ok) {
-        const int hasCaption = m_pCaption != nullptr;
+        const int hasCaption = m_pCaption ? m_nCaptionMark : 0;
         ok = WriteInts(riff, "Capt", &hasCaption, 1) == 0;
     }
     if (ok && m_pCaption) {
@@ -146,6 +146,7 @@ int DTable::Open(DRIFF& riff)
     // The table takes only what the blocks hold.
     ReleaseContent();
     m_nCaptionAlign = kNoCaption;
+    m_nCaptionMark = 1;
     m_nRows = m_nColumns = m_nHeaderRows = m_nFooterRows = 0;
     m_nWidth = m_nHeight = 0;
     m_nWidthUnit = m_nHeightUnit = kUnitAuto;
@@ -215,6 +216,7 @@ bool DTable::OpenCaption(DRIFF& riff)
     int hasCaption = 0;
     if (!ReadValue(riff, "Capt", &hasCaption, 1) || !hasCaption)
         return true;
+    m_nCaptionMark = hasCaption;
     m_pCaption = CreateCell(1);
     // A caption the counts announce whose group is missing or damaged, or whose flow reads
     // short, is damage.

@@ -2,9 +2,10 @@
 // few bytes, and every list's "LIST" id and its type flipped. A move that keeps the padded size,
 // or that ends the block exactly on a later block's edge, gives a file no reader can tell from a
 // whole one, and is left out. And every byte of every block's id and list's type changed as one
-// damaged byte changes it.
+// damaged byte changes it. And the values a swept field is set to, and every block's size one off.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -167,24 +168,37 @@ inline std::vector<SetFieldCopy> SetFields(const std::string& bytes, const std::
     return copies;
 }
 
-// Every plain block's size one down and one up, its bytes where they were: a size one off that
-// the pad byte hides is still one a reader sees.
+// What a swept 32-bit field is set to: 0, 1, one up, one down, 0xFF and 0x7FFFFFFF, each once and
+// none the value stored.
+inline std::vector<uint32_t> SweptValues(uint32_t stored)
+{
+    std::vector<uint32_t> values;
+    for (const uint32_t value : { 0u, 1u, stored + 1, stored - 1, 0xFFu, 0x7FFFFFFFu }) {
+        if (value != stored && std::find(values.begin(), values.end(), value) == values.end())
+            values.push_back(value);
+    }
+    return values;
+}
+
+// Every block's size one down and one up, lists' too (not the file's own "RIFF"), also where the
+// padded size stays: a block of a fixed size one byte short, its pad byte after it, is such a move.
 inline std::vector<DamagedCopy> SizesOneOff(const std::string& bytes)
 {
     std::vector<sweep::Block> blocks;
     sweep::Walk(bytes, 0, bytes.size(), blocks);
     std::vector<DamagedCopy> copies;
     for (const sweep::Block& block : blocks) {
-        if (block.list)
+        if (block.header == 0)
             continue;
         for (const int move : { -1, 1 }) {
             if (move < 0 && block.size == 0)
                 continue;
-            const uint32_t size = block.size + static_cast<uint32_t>(move);
             std::string damaged = bytes;
+            const uint32_t size = block.size + static_cast<uint32_t>(move);
             std::memcpy(damaged.data() + block.header + 4, &size, 4);
-            copies.push_back(
-                { block.name + " at " + std::to_string(block.header) + (move < 0 ? " -1" : " +1"), damaged });
+            copies.push_back({ (block.list ? "LIST " : "") + block.name + " at "
+                    + std::to_string(block.header) + (move > 0 ? " +1" : " -1"),
+                damaged });
         }
     }
     return copies;

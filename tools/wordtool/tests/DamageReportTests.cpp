@@ -261,6 +261,60 @@ TEST_F(DamageReport, DamagedCountsKindsAndSizesAreNamedAndNothingIsWrittenFromTh
     }
 }
 
+// A caption's flag cleared beside its group, a merged cell's span one down or its special
+// attributes one byte short, a number's or a caption alignment's block one byte short: each named
+// with status 3 by dump and text, and replay --out writes nothing from them.
+TEST_F(DamageReport, CaptionsSpansAndBlocksOfAnotherSizeAreNamedAndNothingIsWrittenFromThem)
+{
+    ASSERT_EQ(RunTool("wordtool",
+                  { "new", "doc.wdc", "--item", "One", "--table", "2x2", "--caption", "Cap", "--span",
+                      "1,1,2x1", "--cell", "a", "--cell", "c", "--cell", "d", "--text", "y" },
+                  m_folder)
+                  .status,
+        0);
+    const std::string whole = testkit::ReadWhole(m_folder / "doc.wdc");
+    Write("s.txt", "type x\n");
+    const auto at = [&](const std::string& id) { return whole.find(id); };
+    const auto setWord = [&](size_t offset, uint32_t value) {
+        std::string bytes = whole;
+        for (int i = 0; i < 4; ++i)
+            bytes[offset + i] = static_cast<char>(value >> (8 * i));
+        return bytes;
+    };
+    // The merged cell's flow is the one whose special attributes hold a column span (of 1).
+    size_t spanned = at("SAtr");
+    while (spanned != std::string::npos && whole.compare(spanned + 16, 4, std::string(4, '\0')) == 0)
+        spanned = whole.find("SAtr", spanned + 1);
+    ASSERT_NE(spanned, std::string::npos);
+    const std::string uncovered = "(a position of it is neither a cell nor covered by a cell's span)";
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string message;
+    } cases[] = {
+        { "caption.wdc", setWord(at("Capt") + 8, 0), "(its caption flag is 0 beside its caption's group)" },
+        { "span.wdc", setWord(spanned + 16, 0), uncovered },
+        { "attributes.wdc", setWord(spanned + 4, 15), uncovered },
+        { "number.wdc", setWord(at("Numb") + 4, 15),
+            "piece 1 (a paragraph mark): its block \"Numb\" holds 15 bytes, not the 16 its writer stores" },
+        { "alignment.wdc", setWord(at("CAlg") + 4, 3),
+            "(a table): its block \"CAlg\" holds 3 bytes, not the 4 its writer stores" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.name, c.bytes);
+        for (const char* command : { "dump", "text" }) {
+            const auto run = RunTool("wordtool", { command, c.name }, m_folder);
+            EXPECT_EQ(run.status, 3) << command;
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+        const auto replay = RunTool("wordtool", { "replay", c.name, "s.txt", "--out", "out.wdc" }, m_folder);
+        EXPECT_EQ(replay.status, 1);
+        EXPECT_NE(replay.err.find(c.message), std::string::npos) << replay.err;
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+    }
+}
+
 // The document without the blocks of `ids` and with each container's size fitted, as a writer
 // that did not store them made it.
 std::string WithoutBlocks(

@@ -26,6 +26,9 @@ struct ReadReport {
     // Blocks and pieces it does not know, passed over beside whole ones, and values kept as stored
     // but laid out otherwise (its table cells' too).
     std::vector<std::string> passedOver;
+    // Known blocks of another size than their writer gives them, in the pieces read (its table
+    // cells' too): what they hold was not read as stored, so nothing is to be written from the read.
+    std::vector<std::string> oddBlocks;
     // The pieces read before any damage.
     int piecesRead = 0;
 };
