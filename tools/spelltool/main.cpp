@@ -16,6 +16,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/OutputCheck.h>
 
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/FileUpdateLock.h>
@@ -38,7 +39,9 @@ constexpr char kUsage[] = "usage: spelltool check|suggest|add|dump|optimize|phon
                           "       spelltool add USERDICT WORD...\n"
                           "       spelltool dump DICT\n"
                           "       spelltool optimize USERDICT\n"
-                          "       spelltool phonemes WORD...\n";
+                          "       spelltool phonemes WORD...\n"
+                          "add and optimize replace USERDICT: a name whose extension names another\n"
+                          "form than a dictionary (.dct) is refused (status 2).\n";
 
 // The usage, what the commands print, and the dictionaries that lie beside the program (the
 // build makes them there from the system's word lists it finds).
@@ -280,6 +283,9 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
     if (args.size() < 2)
         return g_cli.WrongUsage();
     const std::string& path = args[0];
+    // The dictionary is its own input: replacing it is the command's job.
+    if (std::string why = tools::WhyNotAnOutput(path, {}, tools::kDictionary); !why.empty())
+        return g_cli.WrongUsage(why);
     bool made = false;
     if (!OpenUser(spell, path, WhenMissing::Make, made))
         return 1;
@@ -352,6 +358,8 @@ int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
     if (args.size() != 1)
         return g_cli.WrongUsage();
     const std::string& path = args[0];
+    if (std::string why = tools::WhyNotAnOutput(path, {}, tools::kDictionary); !why.empty())
+        return g_cli.WrongUsage(why);
     bool made = false;
     if (!OpenUser(spell, path, WhenMissing::Fail, made))
         return 1;
