@@ -113,11 +113,16 @@ int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, in
     if (!item)
         return cli.Fail(problem);
     const DLibType& row = DLibrary::GetLibType(type);
-    if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
+    // Written into the replacement's temporary, so that the file is made under the name as given:
+    // the library would read a name that is not UTF-8 in the code page.
+    tools::FileReplacement output(operands[1], "itemtool");
+    if (!output.IsReady() || output.TemporaryPath().empty())
+        return cli.Fail("cannot write " + operands[1] + ": " + output.Problem() + "; nothing was replaced");
+    if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), output.TemporaryPath().c_str()))
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
-    if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
-        return cli.Fail(operands[1] + ": " + unsynced);
+    if (!output.Commit())
+        return cli.Fail(operands[1] + ": " + output.Problem());
     int status = cli.Finish(0);
     // A vector item holds a Windows metafile: what that form could not carry of an enhanced one.
     if (row.nTypeID == LIBTYPE_METAFILE)

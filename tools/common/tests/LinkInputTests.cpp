@@ -99,9 +99,9 @@ TEST_F(LinkInput, NoToolReadsThroughAnotherUsersLinkInASharedFolder)
     for (const Reader& r : kReaders) {
         SCOPED_TRACE(std::string(r.tool) + " " + r.args[0]);
         // What the tool does with the file itself, from its own folder.
-        const auto direct = RunTool(r.tool, With(r, r.file), m_folder / "kept");
+        const auto direct = RunTool(r.tool, With(r, std::string("kept/") + r.file), m_folder);
         for (const char* name : kOutputs)
-            fs::remove(m_folder / "kept" / name);
+            fs::remove(m_folder / name);
         for (const uid_t owner : { other, geteuid() }) {
             const std::string link = std::string("linked") + fs::path(r.file).extension().string();
             fs::create_symlink(std::string("kept/") + r.file, m_folder / link);

@@ -46,7 +46,7 @@ TEST(HelpBuildLinks, APrivatePageIsNotReadThroughAnotherUsersLink)
         help::HelpSearch search;
         search.Load((shared.string() + "/").c_str());
         const bool read = owner != other;
-        EXPECT_EQ(search.Index().size(), read ? 3u : 1u); // Open, and Secret's title and keyword
+        EXPECT_EQ(search.Index().size(), read ? 2u : 1u); // open.htm's entry, and the secret page's
         EXPECT_EQ(search.Find("xylophone").empty(), !read);
         EXPECT_EQ(fs::exists(shared / "planted.tfs"), read);
         EXPECT_EQ(
