@@ -2,8 +2,7 @@
 // reads through another user's link (which would put one of this user's private files into
 // what the tool writes or prints), as no tool writes through one; the user's own link there is
 // read through as anywhere.
-#include "PixelBmp.h"
-#include "RunTool.h"
+#include "SampleInputs.h"
 
 #include <algorithm>
 #include <unistd.h>
@@ -51,28 +50,9 @@ protected:
     void SetUp() override
     {
         ToolFolderTest::SetUp();
-        std::ofstream(m_folder / "pixel.bmp", std::ios::binary)
-            .write(reinterpret_cast<const char*>(tooltest::kPixelBmp), sizeof tooltest::kPixelBmp);
-        std::ofstream(m_folder / "text.txt") << "A private note.\n";
-        std::ofstream(m_folder / "script.txt") << "type more\n";
-        std::ofstream(m_folder / "table.csv") << ",North\nQ1,10\nQ2,30\n";
-        std::ofstream(m_folder / "words.txt") << "apple\nbanana\ncherry\n";
-        fs::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", m_folder / "sample.mdb");
-        const std::vector<std::vector<std::string>> makers = {
-            { "wordtool", "import", "text.txt", "doc.doc" },
-            { "querytool", "sample", "catalog.doc" },
-            { "formtool", "sample", "form.doc" },
-            { "embedtool", "new", "--note", "text", "note.doc" },
-            { "mftool", "sample", "picture.wmf" },
-            { "itemtool", "import", "--type", "2", "pixel.bmp", "pixel.item" },
-            { "charttool", "create", "chart.doc" },
-            { "colorlib", "write", "colors.lib", "#102030" },
-            { "spelltool", "add", "user.dct", "cats" },
-        };
-        for (const auto& maker : makers) {
-            const auto run = RunTool(maker[0], { maker.begin() + 1, maker.end() }, m_folder);
-            ASSERT_EQ(run.status, 0) << maker[0] << ": " << run.err;
-        }
+        tooltest::MakeSampleInputs(m_folder);
+        if (HasFatalFailure())
+            return;
         // The files move to a folder of their own, as private files in a home would be.
         fs::create_directory(m_folder / "kept");
         for (const Reader& r : kReaders)

@@ -2,8 +2,7 @@
 // and against the form it writes: an output that is one of its inputs (also through a link), or
 // whose extension names another form, is refused with status 2 and nothing is written; the
 // inputs stay byte for byte. Where replacing the input is the command's job, it does.
-#include "PixelBmp.h"
-#include "RunTool.h"
+#include "SampleInputs.h"
 
 #include <tools/OutputCheck.h>
 
@@ -128,28 +127,7 @@ protected:
     void SetUp() override
     {
         ToolFolderTest::SetUp();
-        for (const char* name : { "pixel.bmp", "other.bmp" })
-            std::ofstream(m_folder / name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(tooltest::kPixelBmp), sizeof tooltest::kPixelBmp);
-        std::ofstream(m_folder / "text.txt") << "A few words.\n";
-        std::ofstream(m_folder / "script.txt") << "type more\n";
-        std::ofstream(m_folder / "table.csv") << ",North,South\nQ1,10,20\nQ2,30,40\n";
-        std::ofstream(m_folder / "words.txt") << "apple\nbanana\ncherry\n";
-        const std::vector<std::vector<std::string>> makers = {
-            { "wordtool", "import", "text.txt", "doc.doc" },
-            { "querytool", "sample", "catalog.doc" },
-            { "formtool", "sample", "form.doc" },
-            { "embedtool", "new", "--note", "text", "note.doc" },
-            { "mftool", "sample", "picture.wmf" },
-            { "itemtool", "import", "--type", "2", "pixel.bmp", "pixel.item" },
-            { "charttool", "create", "chart.doc" },
-            { "dctbuild", "words.txt", "first.dct" },
-            { "spelltool", "add", "user.dct", "cats" },
-        };
-        for (const auto& maker : makers) {
-            const auto run = RunTool(maker[0], { maker.begin() + 1, maker.end() }, m_folder);
-            ASSERT_EQ(run.status, 0) << maker[0] << ": " << run.err;
-        }
+        tooltest::MakeSampleInputs(m_folder);
     }
 
     // Every entry of the folder with its bytes, or where a link points.
