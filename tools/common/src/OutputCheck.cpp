@@ -33,12 +33,12 @@ bool SameFile(const std::string& a, const std::string& b)
     return !hasFirst && !hasSecond && kernel::FindLinkedFile(a).path == kernel::FindLinkedFile(b).path;
 }
 
-std::string Lower(std::string_view text)
+// Whether `extensions` holds `extension`, in any case.
+template <typename Extensions>
+bool Holds(const Extensions& extensions, std::string_view extension)
 {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-        [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); });
-    return lower;
+    return std::any_of(std::begin(extensions), std::end(extensions),
+        [&](std::string_view known) { return kernel::EqualsNoCase(known, extension); });
 }
 
 // "a PNG picture (.png)", "a Windows or enhanced metafile (.wmf or .emf)".
@@ -56,9 +56,7 @@ std::string Described(const OutputForm& form)
 
 bool IsKnownExtension(std::string_view extension)
 {
-    const std::string lower = Lower(extension);
-    return std::find(std::begin(kKnownExtensions), std::end(kKnownExtensions), lower)
-        != std::end(kKnownExtensions);
+    return Holds(kKnownExtensions, extension);
 }
 
 std::string WhyNotAnOutput(const std::string& output, const std::vector<std::string>& inputs,
@@ -74,12 +72,9 @@ std::string WhyNotAnOutput(const std::string& output, const std::vector<std::str
     std::string_view extension = kernel::ExtensionOf(output);
     if (extension.starts_with('.'))
         extension.remove_prefix(1);
-    const std::string lower = Lower(extension);
-    const bool formsOwn
-        = std::find(form.extensions.begin(), form.extensions.end(), lower) != form.extensions.end();
-    if (formsOwn)
+    if (Holds(form.extensions, extension))
         return {};
-    if (IsKnownExtension(lower))
+    if (IsKnownExtension(extension))
         return refused + "." + std::string(extension) + " names another form; this command writes "
             + Described(form);
     if (form.chosenByExtension)

@@ -30,8 +30,8 @@ inline const OutputForm kMetafile { "a Windows or enhanced metafile", { "wmf", "
 // writes `form` into `output`; empty when it may be. Refused: the same file (by device and inode,
 // through links) as an input or another output; an extension of another form the tools know
 // than `form`'s (a name whose extension no form has is written as given); with
-// chosenByExtension, a name without one of `form`'s. Every name is taken as given: no writer
-// reads a name's bytes in another encoding.
+// chosenByExtension, a name without one of `form`'s. Names are compared by their bytes, as the
+// writers make their files.
 std::string WhyNotAnOutput(const std::string& output, const std::vector<std::string>& inputs,
     const OutputForm& form, const std::vector<std::string>& otherOutputs = {});
 
