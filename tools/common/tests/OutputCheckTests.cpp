@@ -253,10 +253,6 @@ TEST_F(OutputCheck, EveryWriterKeepsTheBytesOfANameGiven)
                                          : ".png");
         std::vector<std::string> args = w.args;
         std::replace(args.begin(), args.end(), std::string("OUT"), name);
-        // The spelling library makes a new dictionary by its name through the platform, which
-        // makes a name that is not UTF-8 under its UTF-8 spelling: an existing one is added to.
-        if (tool == "spelltool")
-            fs::copy_file(m_folder / "user.dct", m_folder / name);
         const auto run = RunTool(w.tool, args, m_folder);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_TRUE(fs::is_regular_file(m_folder / name));
