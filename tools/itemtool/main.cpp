@@ -63,14 +63,14 @@ constexpr const char* kUsage
       "  window takes the size its rules give) on library NAME or the first, as a PNG file; a type\n"
       "  with no library, or a library with no items, has nothing to show: it says so and writes\n"
       "  nothing (status 1).\n"
-      "An output that is one of the inputs, or whose extension names another form than the one\n"
-      "  written (import: an item file, which no extension names; draw and browse: .png; export:\n"
-      "  .emf, .bmp or .gif by the item's kind), is refused with status 2 and nothing is written; a\n"
-      "  name without an extension the tools know is written as given.\n"
       "libraries: each type with the folder its libraries are folders of (\"not made yet\" while\n"
       "  missing), its libraries and the sound items each holds, in the locale's encoding (LC_ALL,\n"
       "  LC_CTYPE, LANG). A character the locale's encoding cannot show is printed as \"?\":\n"
-      "  libraries says how many and which (status 3).\n";
+      "  libraries says how many and which (status 3).\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "  written (import: an item file, which no extension names; draw and browse: .png; export:\n"
+      "  .emf, .bmp or .gif by the item's kind), is refused with status 2 and nothing is written; a\n"
+      "  name without an extension the tools know is written as given.\n";
 
 constexpr int kMetafileDrawSize = 256;
 constexpr int kBrowseWidth = 300;
