@@ -1,21 +1,23 @@
-// blocksample FILE: writes a small sample document the way the host and its components do (a
+// blocksample OUT: writes a small sample document the way the host and its components do (a
 // RIFF form opened by the host, groups and values written through DRIFF), reads its title back
-// through the block protocol, and only then puts it in place of FILE.
+// through the block protocol, and only then puts it in place of OUT.
 #include <tools/BlockCodes.h>
 #include <tools/BlockFiles.h>
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/OutputCheck.h>
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr char kUsage[] = "usage: blocksample FILE\n"
-                          "Writes a small sample block document to FILE, as the host and its components\n"
-                          "write one, and reads its title back. An existing FILE is replaced whole once\n"
-                          "the new document is written; only a regular file is replaced.\n";
+constexpr char kUsage[] = "usage: blocksample OUT\n"
+                          "Writes a small sample block document to OUT, as the host and its components\n"
+                          "write one, and reads its title back. An existing OUT is replaced whole once\n"
+                          "the new document is written; only a regular file is replaced. A name whose\n"
+                          "extension names another form than a document (.doc) is refused (status 2).\n";
 
 // A text run as a component stores it: a group with its text and its position.
 DWORD SaveTextRun(DRIFF& riff, const char* text, LONG position)
@@ -109,6 +111,8 @@ int main(int argc, char** argv)
     if (auto status = cli.CheckOperands(argc, argv, 1))
         return *status;
     const std::string path = argv[1];
+    if (std::string why = tools::WhyNotAnOutput(path, {}, tools::kBlockDocument); !why.empty())
+        return cli.WrongUsage(why);
     // Written whole beside the old file and put in its place in one step, so that a full disk
     // or a crash never leaves a part of either.
     tools::FileReplacement output(path, "blocksample");

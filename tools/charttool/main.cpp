@@ -19,6 +19,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
+#include <tools/OutputCheck.h>
 
 #include <windows.h>
 
@@ -98,6 +99,9 @@ constexpr char kUsage[]
       "without one) as it opens on tab 0 Type (the default), 1 Style or 2 Colors && Data, into\n"
       "OUT.png; the dialog is then cancelled.\n"
       "A table larger than 64 MiB is refused.\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "written (.doc for create; .png, .bmp, .wmf or .emf for render and .png for sheet and dialog,\n"
+      "which their outputs must have), is refused with status 2 and nothing is written.\n"
       "Exit status: 0 done; 1 failed, with the reason on standard error; 2 a wrong command\n"
       "line; 3 done but not whole, as standard error says.\n";
 
@@ -118,6 +122,10 @@ int Create(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(problem);
     if (options.operands.size() != 1)
         return cli.WrongUsage("create takes one output file");
+    if (const std::string why = tools::WhyNotAnOutput(
+            options.operands[0], { options.dataPath.value_or("") }, tools::kBlockDocument);
+        !why.empty())
+        return cli.WrongUsage(why);
     DChart chart;
     std::vector<std::string> notes;
     if (const std::string problem = charttool::MakeChart(options, chart, &notes); !problem.empty())
@@ -194,9 +202,13 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (stored && charttool::DescribesAChart(options))
         return cli.WrongUsage("render draws a stored chart as it is: give FILE or the chart's options");
     const std::string& path = options.operands.back();
+    static const tools::OutputForm kChartPicture { "a picture or a metafile", { "png", "bmp", "wmf", "emf" },
+        true };
+    if (const std::string why = tools::WhyNotAnOutput(
+            path, { options.dataPath.value_or(""), stored ? options.operands[0] : "" }, kChartPicture);
+        !why.empty())
+        return cli.WrongUsage(why);
     const auto format = charttool::PictureFormatOf(path);
-    if (!format)
-        return cli.WrongUsage(path + ": the picture must be .png, .bmp, .wmf or .emf");
     DChart chart;
     std::vector<std::string> notes;
     if (stored) {
@@ -241,8 +253,8 @@ int Sheet(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage("sheet takes [--type bar|line|pie|hilo] and one output file");
     const DCHARTTYPE type = options.type.value_or(CT_BAR);
     const std::string& path = options.operands[0];
-    if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
-        return cli.WrongUsage(path + ": the sheet is written as .png");
+    if (const std::string why = tools::WhyNotAnOutput(path, {}, tools::kPngPictureNamedPng); !why.empty())
+        return cli.WrongUsage(why);
     const SIZE size = charttool::kContactSheetSize;
     const tools::PictureCanvas canvas(size.cx, size.cy);
     if (!canvas.Dc())
@@ -298,8 +310,10 @@ int Dialog(tools::CommandLine& cli, int argc, char** argv)
     if (operands.empty() || operands.size() > 2)
         return cli.WrongUsage("dialog takes an optional chart document and one output file");
     const std::string& path = operands.back();
-    if (charttool::PictureFormatOf(path) != charttool::PictureFormat::Png)
-        return cli.WrongUsage(path + ": the dialog is written as .png");
+    if (const std::string why = tools::WhyNotAnOutput(
+            path, { operands.size() == 2 ? operands[0] : "" }, tools::kPngPictureNamedPng);
+        !why.empty())
+        return cli.WrongUsage(why);
     DChart chart;
     std::vector<std::string> notes;
     if (operands.size() == 2) {

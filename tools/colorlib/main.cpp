@@ -1,6 +1,6 @@
 // colorlib: colour-library files from the command line.
 //   colorlib show FILE             each colour: position, text, and red green blue
-//   colorlib write FILE COLOR...   a new library of the colours (#RRGGBB, or "none")
+//   colorlib write OUT COLOR...   a new library of the colours (#RRGGBB, or "none")
 #include <zqcolor/ColorLibraryFile.h>
 
 #include <tools/CommandLine.h>
@@ -8,6 +8,7 @@
 #include <tools/InputFile.h>
 #include <tools/FileReplacement.h>
 #include <tools/ShownBytes.h>
+#include <tools/OutputCheck.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -22,7 +23,7 @@ namespace {
 constexpr int kEntriesMisread = 3;
 
 constexpr char kUsage[]
-    = "usage: colorlib show FILE | colorlib write FILE COLOR...\n"
+    = "usage: colorlib show FILE | colorlib write OUT COLOR...\n"
       "show: prints each colour of a colour library: its position, its text in the\n"
       "file, and its red, green and blue values (or \"none\"). An entry of eight\n"
       "characters is FFFFFFFF (no colour) or is read from its last six as upper-case\n"
@@ -30,8 +31,9 @@ constexpr char kUsage[]
       "are not read (a colour has no high byte). An entry not read as written (lower\n"
       "case, say, or a high byte) is named on standard error, with status 3. A byte\n"
       "of an entry that is not printable ASCII, and a backslash, is shown as \\xNN.\n"
-      "write: replaces FILE by a library of the colours given, each as #RRGGBB or\n"
-      "\"none\"; a library holds 1 to 9999 colours. A file larger than 64 MiB is refused.\n";
+      "write: replaces OUT by a library of the colours given, each as #RRGGBB or\n"
+      "\"none\"; a library holds 1 to 9999 colours. A file larger than 64 MiB is refused.\n"
+      "A name whose extension names another form than a colour library is refused (status 2).\n";
 
 // "#RRGGBB" or "none".
 std::optional<COLORREF> ParseColor(const std::string& text)
@@ -119,6 +121,9 @@ int Write(tools::CommandLine& cli, const std::string& path, const std::vector<st
             return cli.WrongUsage("not a colour: \"" + text + "\" (give #RRGGBB or none)");
         colors.push_back(*color);
     }
+    static const tools::OutputForm kColorLibrary { "a colour library", {} };
+    if (std::string why = tools::WhyNotAnOutput(path, {}, kColorLibrary); !why.empty())
+        return cli.WrongUsage(why);
     const std::optional<std::string> file = zqcolor::FormatColorLibrary(colors);
     if (!file)
         return cli.WrongUsage("a library holds 1 to 9999 colours, not " + std::to_string(colors.size()));

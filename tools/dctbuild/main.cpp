@@ -11,6 +11,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
+#include <tools/OutputCheck.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -28,7 +29,9 @@ constexpr char kUsage[]
       "Left out, and counted on standard error: words with a character outside the dictionaries'\n"
       "alphabet (the letters A to Z, the accented letters of code page 437, the apostrophe, ` and\n"
       "the hyphen), words over 31 characters, and possessives (X's) whose X is kept, which the\n"
-      "checker finds through X. Outputs replace their files only when all are written.\n";
+      "checker finds through X. Outputs replace their files only when all are written. An output\n"
+      "that is WORDLIST or the other output, or whose extension names another form than .dct, is\n"
+      "refused with status 2 and nothing is written.\n";
 
 using Words = std::vector<std::string>;
 
@@ -96,6 +99,10 @@ int Build(tools::CommandLine& cli, int argc, char** argv)
     // Each output is checked, and its temporary made, before the long work starts.
     Replacements files;
     for (int i = 2; i < argc; ++i) {
+        const std::vector<std::string> others(argv + 2, argv + i);
+        if (std::string why = tools::WhyNotAnOutput(argv[i], { argv[1] }, tools::kDictionary, others);
+            !why.empty())
+            return cli.WrongUsage(why);
         files.push_back(std::make_unique<tools::FileReplacement>(argv[i], "dctbuild"));
         if (!files.back()->IsReady())
             return cli.Fail(std::string("cannot write ") + argv[i] + ": " + files.back()->Problem());

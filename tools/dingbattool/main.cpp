@@ -6,6 +6,7 @@
 #include <pravane/gdi/Guards.h>
 #include <tools/CommandLine.h>
 #include <tools/PictureCanvas.h>
+#include <tools/OutputCheck.h>
 
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@ namespace {
 constexpr char kUsage[] = "usage: dingbattool names | number NAME | sheet OUT.png\n"
                           "names prints each icon's number and name, one icon a line.\n"
                           "number prints the number of the icon named NAME (case matters).\n"
-                          "sheet draws the 41 icons, each above its name, into a PNG picture.\n";
+                          "sheet draws the 41 icons, each above its name, into a PNG picture; a name\n"
+                          "whose extension names another form is refused (status 2).\n";
 
 constexpr int kColumns = 6;
 constexpr int kCellWidth = 128;
@@ -42,6 +44,8 @@ int Number(tools::CommandLine& cli, std::string_view name)
 
 int Sheet(tools::CommandLine& cli, const std::string& out)
 {
+    if (std::string why = tools::WhyNotAnOutput(out, {}, tools::kPngPicture); !why.empty())
+        return cli.WrongUsage(why);
     const int rows = (DDingbatWin::kIconCount + kColumns - 1) / kColumns;
     tools::PictureCanvas canvas(kColumns * kCellWidth, rows * kCellHeight);
     HDC dc = canvas.Dc();

@@ -10,6 +10,7 @@
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
 #include <tools/MetafileLosses.h>
+#include <tools/OutputCheck.h>
 
 #include <pravane/gdi/MetafileFile.h>
 #include <pravane/oleclasses/EmbeddedClasses.h>
@@ -65,9 +66,13 @@ int New(tools::CommandLine& cli, int argc, char** argv)
 {
     if (argc != 5)
         return cli.WrongUsage("new takes --picture IN.wmf or --note TEXT, then OUT");
+    const bool picture = std::strcmp(argv[2], "--picture") == 0;
+    if (std::string why = tools::WhyNotAnOutput(argv[4], { picture ? argv[3] : "" }, tools::kBlockDocument);
+        !why.empty())
+        return cli.WrongUsage(why);
     Bytes contents;
     CLSID clsid {};
-    if (std::strcmp(argv[2], "--picture") == 0) {
+    if (picture) {
         int status = 0;
         const std::optional<std::string> file = ReadInput(cli, argv[3], status);
         if (!file)
@@ -114,6 +119,11 @@ int main(int argc, char** argv)
 {
     tools::CommandLine cli("embedtool", embedtool::kUsage);
     const std::string command = argc > 1 ? argv[1] : "";
+    if ((command == "extract" || command == "render") && argc == 4)
+        if (std::string why = tools::WhyNotAnOutput(
+                argv[3], { argv[2] }, command == "extract" ? tools::kCompoundFile : tools::kPngPicture);
+            !why.empty())
+            return cli.WrongUsage(why);
     if (command == "new")
         return New(cli, argc, argv);
     if (command == "extract" && argc == 4)

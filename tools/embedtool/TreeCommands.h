@@ -23,7 +23,11 @@ inline constexpr char kUsage[]
       "render: draws the object a document holds into a PNG of its size; right-to-left text (Hebrew,\n"
       "Arabic), drawn left to right in the order stored, is named on standard error (status 3).\n"
       "pack: writes a compound file holding IN as the stream NAME (storages separated by '/').\n"
-      "cat: writes the stream at PATH of a compound file, or of a document's object, to standard output.\n";
+      "cat: writes the stream at PATH of a compound file, or of a document's object, to standard output.\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "written (.doc for new, .cfb for extract and pack, .png for render), is refused\n"
+      "with status 2 and nothing is written; a name without an extension the tools know is\n"
+      "written as given.\n";
 
 // Prints the tree below `root`; the exit status.
 int ListCommand(tools::CommandLine& cli, IStorage* root);

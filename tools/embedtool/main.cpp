@@ -14,6 +14,7 @@
 
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
+#include <tools/OutputCheck.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -35,6 +36,8 @@ int RunObjectCommands(tools::CommandLine& cli, char** argv)
 
 int Pack(tools::CommandLine& cli, const std::string& name, const std::string& in, const std::string& out)
 {
+    if (std::string why = tools::WhyNotAnOutput(out, { in }, tools::kCompoundFile); !why.empty())
+        return cli.WrongUsage(why);
     std::string problem;
     if (!embedtool::PackStream(name, in, out, problem))
         return cli.Fail(problem);

@@ -11,6 +11,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
 #include <tools/LocaleText.h>
+#include <tools/OutputCheck.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -36,7 +37,11 @@ constexpr char kUsage[]
       "a list field whose item count disagrees with its items, is damage.\n"
       "html: writes the form in FILE as a page, OUT.html, as a host writes it.\n"
       "copy: reads every field wrapper of IN and writes them again into OUT; a damaged form is\n"
-      "refused and nothing is written.\n";
+      "refused and nothing is written.\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "written (.doc for sample and copy, .htm or .html for html), is refused\n"
+      "with status 2 and nothing is written; a name without an extension the tools know is\n"
+      "written as given.\n";
 
 // Writes `form` to `path` through a temporary renamed into place.
 int Save(tools::CommandLine& cli, const formtool::FormDocument& form, const std::string& path,
@@ -73,6 +78,8 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     }
     if (out.empty())
         return cli.WrongUsage("sample takes one output file");
+    if (std::string why = tools::WhyNotAnOutput(out, {}, tools::kBlockDocument); !why.empty())
+        return cli.WrongUsage(why);
     formtool::FormDocument form;
     formtool::MakeSample(form, count);
     return Save(cli, form, out);
@@ -96,6 +103,12 @@ int main(int argc, char** argv)
     if (argc != 2 + operands)
         return cli.WrongUsage(
             command + (operands == 1 ? " takes one file" : " takes an input and an output file"));
+    static const tools::OutputForm kPage { "an HTML page", { "htm", "html" } };
+    if (operands == 2)
+        if (std::string why
+            = tools::WhyNotAnOutput(argv[3], { argv[2] }, command == "html" ? kPage : tools::kBlockDocument);
+            !why.empty())
+            return cli.WrongUsage(why);
     formtool::FormDocument form;
     bool found = false;
     std::vector<std::string> notes;

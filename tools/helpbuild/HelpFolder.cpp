@@ -1,6 +1,10 @@
 // Walking a help folder for its pages, and reading a page's bytes.
 #include "HelpFolder.h"
 
+#include <tools/FileReasons.h>
+
+#include <pravane/kernel/FileReplace.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -68,7 +72,8 @@ bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages
 }
 
 OpenFolder::OpenFolder(const fs::path& folder)
-    : m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    : m_path(folder)
+    , m_fd(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
 }
 
@@ -81,6 +86,10 @@ OpenFolder::~OpenFolder()
 bool ReadWholeFile(const OpenFolder& folder, const std::string& path, std::string& bytes, std::string& reason)
 {
     bytes.clear();
+    if (kernel::FindLinkedFile((folder.Path() / path).string()).refused == kernel::ReplaceStep::Link) {
+        reason = tools::kAnotherUsersLink;
+        return false;
+    }
     const int fd = openat(folder.Descriptor(), path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         reason = std::strerror(errno);

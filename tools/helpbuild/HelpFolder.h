@@ -26,13 +26,16 @@ public:
 
     // -1 when the folder did not open: no file in it opens then.
     int Descriptor() const { return m_fd; }
+    const std::filesystem::path& Path() const { return m_path; }
 
 private:
+    const std::filesystem::path m_path;
     const int m_fd;
 };
 
 // The whole file at `path` in `folder`; false with the reason ("Permission denied") when it
-// cannot be read.
+// cannot be read. Another user's link in a shared folder is not read through, as the tools read
+// no input through one.
 bool ReadWholeFile(
     const OpenFolder& folder, const std::string& path, std::string& bytes, std::string& reason);
 

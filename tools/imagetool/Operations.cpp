@@ -162,6 +162,13 @@ int RunOperation(tools::CommandLine& cli, int argc, char** argv)
                 + " to " + std::to_string(operation->most) + ", not " + operands[static_cast<size_t>(i)]);
         numbers[static_cast<size_t>(i)] = *number;
     }
+    if (operation->writes) {
+        const auto first = operands.begin() + operation->numbers;
+        const std::vector<std::string> inputs(first, first + operation->pictures);
+        if (const std::string why = tools::WhyNotAnOutput(operands.back(), inputs, WrittenPicture());
+            !why.empty())
+            return cli.WrongUsage(why);
+    }
     std::vector<kernel::GlobalMemory> pictures;
     tools::PicturesLeftOut leftOut;
     for (int i = 0; i < operation->pictures; ++i) {

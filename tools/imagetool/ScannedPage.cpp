@@ -11,7 +11,6 @@
 #include <pravane/kernel/ByteWriter.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Guards.h>
-#include <pravane/kernel/Paths.h>
 
 #include <win32/Memory.h>
 
@@ -68,14 +67,19 @@ std::string WriteScannedPage(HGLOBAL dib, const std::string& path)
         packed = gdi::ReadPackedDib(block, gdi::DibColors::Rgb);
     }
     // The picture's size is bounded by the layer's limits, far below the file header's 4 GiB.
+    // Made under the name as given, as every writer makes its file: the kit would read a name that
+    // is not UTF-8 in the code page.
     if (!packed || !IsScannerForm(packed->info)) {
-        if (const int code = WriteBMP(dib, const_cast<char*>(path.c_str()), 0, 0, 0))
+        tools::FileReplacement output(path, "imagetool");
+        if (!output.IsReady() || output.TemporaryPath().empty())
+            return "cannot write " + path + ": " + output.Problem();
+        if (const int code = WriteBMP(dib, const_cast<char*>(output.TemporaryPath().c_str()), 0, 0, 0))
             return "cannot write " + path + ": " + tools::PictureCodeText(code);
-        return Unsynced(path);
+        return output.Commit() ? std::string() : path + ": " + output.Problem();
     }
     const size_t packedSize = packed->info.bitsOffset + packed->bits.size();
     static_assert(gdi::kMaxDibPixels * 4 < std::numeric_limits<uint32_t>::max() - kFileHeaderSize);
-    kernel::FileReplace replace(kernel::ResolvePath(path));
+    kernel::FileReplace replace(path);
     if (replace.IsReady() && replace.Write(FileHeader(packed->info.bitsOffset, packedSize))
         && replace.Write({ lock.As<const uint8_t>(), packedSize }) && replace.Commit())
         return Unsynced(path);

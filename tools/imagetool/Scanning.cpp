@@ -213,6 +213,9 @@ int Scan(tools::CommandLine& cli, int argc, char** argv)
     }
     if (options.out.empty())
         return cli.WrongUsage("scan takes OUT.bmp");
+    static const tools::OutputForm kBmp { "BMP pictures", { "bmp", "dib", "rle" } };
+    if (const std::string why = tools::WhyNotAnOutput(options.out, {}, kBmp); !why.empty())
+        return cli.WrongUsage(why);
     const std::string folder = FindSourceManagerFolder();
     EventWindow window;
     ToolTwain twain(cli, options);

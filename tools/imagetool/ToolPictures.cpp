@@ -145,6 +145,19 @@ kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& pat
     return dib;
 }
 
+const tools::OutputForm& WrittenPicture()
+{
+    static const tools::OutputForm form = [] {
+        tools::OutputForm written { "a picture in the format its extension names", {}, true };
+        for (const ImageFormat format : { ImageFormat::Bmp, ImageFormat::Gif, ImageFormat::Jpeg,
+                 ImageFormat::Pcx, ImageFormat::Png, ImageFormat::Targa, ImageFormat::Tiff })
+            for (const std::string_view extension : imagingkit::CodecFor(format).Extensions())
+                written.extensions.push_back(extension);
+        return written;
+    }();
+    return form;
+}
+
 int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, std::optional<int> options,
     std::optional<int> value)
 {
@@ -162,8 +175,13 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
             return cli.Fail("cannot write " + path + ": " + tools::PictureCodeText(widening));
         dib = widened.Get();
     }
+    // The kit writes into the replacement's temporary, so that the file is made under the name as
+    // given: the kit would read a name that is not UTF-8 in the code page.
+    tools::FileReplacement output(path, "imagetool");
+    if (!output.IsReady() || output.TemporaryPath().empty())
+        return cli.Fail("cannot write " + path + ": " + output.Problem());
     SetLastError(ERROR_SUCCESS);
-    const int code = WriterFor(codec->Format())(dib, const_cast<char*>(path.c_str()),
+    const int code = WriterFor(codec->Format())(dib, const_cast<char*>(output.TemporaryPath().c_str()),
         options.value_or(defaults.options), value.value_or(defaults.value), 0);
     if (code != 0) {
         // The kit's code says only that the file was not made; the system's error says why.
@@ -171,9 +189,8 @@ int WritePicture(tools::CommandLine& cli, HGLOBAL dib, const std::string& path, 
         return cli.Fail("cannot write " + path + ": "
             + (error != ERROR_SUCCESS ? tools::FileErrorReason(path, error) : tools::PictureCodeText(code)));
     }
-    // The kit answers a picture in place as written, whether or not its folder was synced.
-    if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
-        return cli.Fail(path + ": " + unsynced);
+    if (!output.Commit())
+        return cli.Fail(path + ": " + output.Problem());
     if (options && codec->Format() == ImageFormat::Tiff)
         NoteTiffRule(cli, path, *options);
     // As for GIF, the writer's documented rule; said as it happens, since PCX files can hold 24 bits.

@@ -6,6 +6,7 @@
 #include <imagingkit/ImageCodec.h>
 #include <pravane/kernel/Guards.h>
 #include <tools/CommandLine.h>
+#include <tools/OutputCheck.h>
 #include <tools/PictureReading.h>
 
 #include <optional>
@@ -24,6 +25,10 @@ std::optional<int> Integer(std::string_view text);
 // colour, else -1.
 kernel::GlobalMemory ReadPicture(tools::CommandLine& cli, const std::string& path, int& status,
     tools::PicturesLeftOut& leftOut, int* transparent = nullptr);
+
+// What convert, filter and op write: a picture in the format its extension names, of those the
+// kit writes.
+const tools::OutputForm& WrittenPicture();
 
 // Writes the DIB at its own depth in the format of the path's extension; the command's exit
 // status. Without options or a value from the command line, every command writes alike: JPEG at

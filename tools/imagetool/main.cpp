@@ -64,6 +64,9 @@ constexpr const char* kUsage
       "         bits with their own colours\n"
       "  PCX    none: run lengths always; 24-bit pictures are reduced to 256 colours (dithered) where\n"
       "         they have more, which standard error says\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "  written, is refused with status 2 and nothing is written: convert, filter and op write the\n"
+      "  format their output's extension names (above), sheet a PNG and scan BMP files.\n"
       "filter: applies a filter by its export name; its numbers come first, and the cover filters\n"
       "  take a second picture after them. The filters and their parameters:\n";
 
@@ -144,6 +147,9 @@ int Convert(tools::CommandLine& cli, int argc, char** argv)
     }
     if (files.size() != 2)
         return cli.WrongUsage("convert takes IN and OUT");
+    if (const std::string why = tools::WhyNotAnOutput(files[1], { files[0] }, imagetool::WrittenPicture());
+        !why.empty())
+        return cli.WrongUsage(why);
     int status = 0;
     int transparent = -1;
     tools::PicturesLeftOut leftOut;
@@ -181,6 +187,10 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
             return cli.WrongUsage(std::string(argv[3 + i]) + " is not a number");
         arguments[i] = *number;
     }
+    const std::vector<std::string> inputs(argv + 3 + entry->parameterCount, argv + argc - 1);
+    if (const std::string why = tools::WhyNotAnOutput(argv[argc - 1], inputs, imagetool::WrittenPicture());
+        !why.empty())
+        return cli.WrongUsage(why);
     int status = 0;
     tools::PicturesLeftOut leftOut;
     kernel::GlobalMemory cover;
@@ -198,6 +208,8 @@ int Filter(tools::CommandLine& cli, int argc, char** argv)
 
 int Sheet(tools::CommandLine& cli, const std::string& out)
 {
+    if (const std::string why = tools::WhyNotAnOutput(out, {}, tools::kPngPicture); !why.empty())
+        return cli.WrongUsage(why);
     constexpr int kColumns = 5;
     constexpr int kCellWidth = 200;
     constexpr int kCellHeight = 150;

@@ -1,5 +1,5 @@
 // itemtool: media library items for people and tests.
-//   itemtool import --type N PICTURE ITEM            an item file of library type N
+//   itemtool import --type N PICTURE OUT             an item file of library type N
 //   itemtool info ITEM                               its thumbnail, type, content and fingerprint
 //   itemtool draw ITEM OUT.png [--size WxH] [--thumbnail]
 //   itemtool export ITEM OUT                         the content as EMF, BMP or GIF
@@ -16,6 +16,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
+#include <tools/OutputCheck.h>
 
 #include <dib/Dib.h>
 
@@ -35,11 +36,11 @@ namespace {
 using itemtool::DescribeDib;
 
 constexpr const char* kUsage
-    = "usage: itemtool import --type N PICTURE ITEM | itemtool info ITEM\n"
+    = "usage: itemtool import --type N PICTURE OUT | itemtool info ITEM\n"
       "       itemtool draw ITEM OUT.png [--size WxH] [--thumbnail] | itemtool export ITEM OUT\n"
       "       itemtool thumb --type N PICTURE... --out DIR\n"
       "       itemtool browse --type N [--library NAME] [--size WxH] OUT.png | itemtool libraries\n"
-      "import: makes the item file ITEM of library type N (0-9) from a picture file. A picture\n"
+      "import: makes the item file OUT of library type N (0-9) from a picture file. A picture\n"
       "  the type's readers refuse is refused with their reason (a picture past the size limit,\n"
       "  damage); a file of a kind the type does not read names the kinds it takes. A raster\n"
       "  item keeps a file's first picture and flattens its transparency on white (a GIF's\n"
@@ -65,7 +66,11 @@ constexpr const char* kUsage
       "libraries: each type with the folder its libraries are folders of (\"not made yet\" while\n"
       "  missing), its libraries and the sound items each holds, in the locale's encoding (LC_ALL,\n"
       "  LC_CTYPE, LANG). A character the locale's encoding cannot show is printed as \"?\":\n"
-      "  libraries says how many and which (status 3).\n";
+      "  libraries says how many and which (status 3).\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "  written (import: an item file, which no extension names; draw and browse: .png; export:\n"
+      "  .emf, .bmp or .gif by the item's kind), is refused with status 2 and nothing is written; a\n"
+      "  name without an extension the tools know is written as given.\n";
 
 constexpr int kMetafileDrawSize = 256;
 constexpr int kBrowseWidth = 300;
@@ -91,18 +96,26 @@ std::optional<int> TypeNumber(const std::string& text)
 int Import(tools::CommandLine& cli, const std::vector<std::string>& operands, int type)
 {
     if (operands.size() != 2)
-        return cli.WrongUsage("import takes PICTURE and ITEM");
+        return cli.WrongUsage("import takes PICTURE and OUT");
+    static const tools::OutputForm kItemFile { "an item file", {} };
+    if (std::string why = tools::WhyNotAnOutput(operands[1], { operands[0] }, kItemFile); !why.empty())
+        return cli.WrongUsage(why);
     std::string problem;
     tools::PicturesLeftOut leftOut;
     std::unique_ptr<DLibItem> item = itemtool::ImportPicture(type, operands[0], leftOut, problem);
     if (!item)
         return cli.Fail(problem);
     const DLibType& row = DLibrary::GetLibType(type);
-    if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), operands[1].c_str()))
+    // Written into the replacement's temporary, so that the file is made under the name as given:
+    // the library would read a name that is not UTF-8 in the code page.
+    tools::FileReplacement output(operands[1], "itemtool");
+    if (!output.IsReady() || output.TemporaryPath().empty())
+        return cli.Fail("cannot write " + operands[1] + ": " + output.Problem() + "; nothing was replaced");
+    if (!item->WriteItem(CSize(row.cxIcon, row.cyIcon), output.TemporaryPath().c_str()))
         return cli.Fail("cannot write " + operands[1] + ": "
             + tools::FileErrorReason(operands[1], GetLastError()) + "; nothing was replaced");
-    if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
-        return cli.Fail(operands[1] + ": " + unsynced);
+    if (!output.Commit())
+        return cli.Fail(operands[1] + ": " + output.Problem());
     int status = cli.Finish(0);
     // A vector item holds a Windows metafile: what that form could not carry of an enhanced one.
     if (row.nTypeID == LIBTYPE_METAFILE)
@@ -167,6 +180,9 @@ int Draw(tools::CommandLine& cli, int argc, char** argv)
     }
     if (operands.size() != 2)
         return cli.WrongUsage("draw takes ITEM and OUT.png");
+    if (std::string why = tools::WhyNotAnOutput(operands[1], { operands[0] }, tools::kPngPicture);
+        !why.empty())
+        return cli.WrongUsage(why);
     std::string problem;
     std::unique_ptr<itemtool::ItemFile> file = itemtool::ReadItemFile(operands[0], problem);
     if (!file)
@@ -197,17 +213,27 @@ int Export(tools::CommandLine& cli, const std::string& path, const std::string& 
     std::unique_ptr<itemtool::ItemFile> file = itemtool::ReadItemFile(path, problem);
     if (!file)
         return cli.Fail(problem);
+    // The item's kind gives the form: an extension of another is refused.
+    static const tools::OutputForm kEnhanced { "an enhanced metafile", { "emf" } };
+    static const tools::OutputForm kGif { "a GIF picture", { "gif" } };
+    static const tools::OutputForm kBmp { "a BMP picture", { "bmp", "dib", "rle" } };
+    static const tools::OutputForm kContent { "the item's content", {} };
+    const tools::OutputForm* form = &kContent;
     std::function<bool(CFile&)> write;
-    if (auto* metafile = dynamic_cast<DLibMetafile*>(file->item.get()))
+    if (auto* metafile = dynamic_cast<DLibMetafile*>(file->item.get())) {
+        form = &kEnhanced;
         write = [metafile](CFile& f) {
             const std::vector<BYTE> emf = itemtool::ExportedEnhanced(*metafile);
             f.Write(emf.data(), static_cast<UINT>(emf.size()));
             return !emf.empty();
         };
-    else if (auto* raster = dynamic_cast<DLibDib*>(file->item.get())) {
+    } else if (auto* raster = dynamic_cast<DLibDib*>(file->item.get())) {
         DDib& dib = raster->GetDIB();
+        form = dib.m_hMask ? &kGif : &kBmp;
         write = [&dib](CFile& f) { return (dib.m_hMask ? dib.WriteGif(f) : dib.WriteDib(f)) != 0; };
     }
+    if (std::string why = tools::WhyNotAnOutput(out, { path }, *form); !why.empty())
+        return cli.WrongUsage(why);
     if (problem = tools::ReplaceThroughClassFile(out, "itemtool", write); !problem.empty())
         return cli.Fail(problem);
     return cli.Finish(tools::SayTextDrawnAsStored(cli, out, 0));
@@ -338,6 +364,8 @@ int Typed(tools::CommandLine& cli, int argc, char** argv)
     if (command == "browse") {
         if (operands.size() != 1)
             return cli.WrongUsage("browse takes OUT.png");
+        if (std::string why = tools::WhyNotAnOutput(operands[0], {}, tools::kPngPicture); !why.empty())
+            return cli.WrongUsage(why);
         return itemtool::Browse(cli, *type, library, size, operands[0]);
     }
     return command == "import" ? Import(cli, operands, *type) : Thumb(cli, operands, *type, folder);

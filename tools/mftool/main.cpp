@@ -25,6 +25,7 @@
 #include <tools/MetafileFrame.h>
 #include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
+#include <tools/OutputCheck.h>
 #include <win32/Files.h>
 #include <win32/Strings.h>
 
@@ -61,7 +62,10 @@ constexpr char kUsage[]
       "device's pixels and fits the picture at that size alone: named the same way.\n"
       "Right-to-left text (Hebrew, Arabic) is drawn left to right, in the order stored, with Arabic\n"
       "letters unjoined: render, convert, warp and import name its characters the same way.\n"
-      "A metafile larger than 64 MiB is refused.\n";
+      "A metafile larger than 64 MiB is refused.\n"
+      "An output that is the input, or whose extension names another form than the one written, is\n"
+      "refused with status 2 and nothing is written: render writes .png; convert and sample .wmf or\n"
+      ".emf, warp .png or .wmf and import .wmf, by the extension, which their outputs must have.\n";
 
 constexpr int kDefaultWidth = 800;
 constexpr int kMaxSide = 16384;
@@ -278,8 +282,6 @@ int WritePlaceable(tools::CommandLine& cli, const std::string& out, HMETAFILE wm
 int Convert(tools::CommandLine& cli, const std::string& in, const std::string& out, bool plain)
 {
     const bool toEnhanced = EndsWith(out, ".emf");
-    if (!toEnhanced && !EndsWith(out, ".wmf"))
-        return cli.WrongUsage("the output's extension names its form: .wmf or .emf, not " + out);
     std::string problem;
     const auto input = mftool::ReadMetafileFile(in, problem);
     if (!input)
@@ -316,8 +318,6 @@ int Sample(tools::CommandLine& cli, const std::string& out)
         DeleteEnhMetaFile(emf);
         return status;
     }
-    if (!EndsWith(out, ".wmf"))
-        return cli.WrongUsage("the output's extension names its form: .wmf or .emf, not " + out);
     const HDC dc = CreateMetaFileA(nullptr);
     if (!dc)
         return cli.Fail("cannot record a metafile for " + out);
@@ -363,8 +363,6 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
     const std::string& envelopeName, bool gray, int width)
 {
     const bool toPng = EndsWith(out, ".png");
-    if (!toPng && !EndsWith(out, ".wmf"))
-        return cli.WrongUsage("the output's extension names its form: .png or .wmf, not " + out);
     const std::unique_ptr<DShape> envelope = mftool::EnvelopeNamed(envelopeName);
     if (!envelope)
         return cli.WrongUsage(
@@ -413,10 +411,25 @@ int Warp(tools::CommandLine& cli, const std::string& in, const std::string& out,
         cli, out, tools::SayWindowsFormLosses(cli, out, input->losses, status));
 }
 
+// Why the output of `command` may not be written: the last operand, written from the one before
+// when there are two.
+std::string WhyNotWritten(const std::string& command, const std::vector<std::string>& operands)
+{
+    static const tools::OutputForm kPictureOrMetafile { "a PNG picture or a Windows metafile",
+        { "png", "wmf" }, true };
+    const tools::OutputForm* form = command == "render" ? &tools::kPngPicture
+        : command == "convert" || command == "sample"   ? &tools::kMetafile
+        : command == "warp"                             ? &kPictureOrMetafile
+        : command == "import"                           ? &tools::kWindowsMetafile
+                                                        : nullptr;
+    if (!form || operands.size() != (command == "sample" ? 1u : 2u))
+        return {};
+    std::vector<std::string> inputs(operands.begin(), operands.end() - 1);
+    return tools::WhyNotAnOutput(operands.back(), inputs, *form);
+}
+
 int Import(tools::CommandLine& cli, const std::string& in, const std::string& out)
 {
-    if (!EndsWith(out, ".wmf"))
-        return cli.WrongUsage("the output's extension names its form: .wmf, not " + out);
     auto input = ReadWindowsMetafile(cli, in);
     if (!input)
         return 1;
@@ -491,6 +504,8 @@ int main(int argc, char** argv)
         else
             operands.push_back(arg);
     }
+    if (const std::string why = WhyNotWritten(command, operands); !why.empty())
+        return cli.WrongUsage(why);
     if (command == "info" && operands.size() == 1)
         return Info(cli, operands[0]);
     if (command == "render" && operands.size() == 2)

@@ -11,6 +11,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReplacement.h>
 #include <tools/LocaleText.h>
+#include <tools/OutputCheck.h>
 
 #include <cstring>
 #include <filesystem>
@@ -45,7 +46,11 @@ constexpr char kUsage[]
       "  PERL5LIB=build/bin/perl PRAVANE_DSN_DIR=/tmp/catalog-data REQUEST_METHOD=GET \\\n"
       "    QUERY_STRING='NameBox=Item&MinPrice=20&MaxPrice=50' perl /tmp/query.pl\n"
       "A data source that cannot be opened gives the DATASOURCE OPEN ERROR page, and the reason on\n"
-      "standard error (the web server's log). docs/query-scripts.md tells how a web server runs them.\n";
+      "standard error (the web server's log). docs/query-scripts.md tells how a web server runs them.\n"
+      "An output that is one of the inputs, or whose extension names another form than the one\n"
+      "written (.doc for sample, .pl or .asp for generate), is refused\n"
+      "with status 2 and nothing is written; a name without an extension the tools know is\n"
+      "written as given.\n";
 
 int Sample(tools::CommandLine& cli, int argc, char** argv)
 {
@@ -63,6 +68,10 @@ int Sample(tools::CommandLine& cli, int argc, char** argv)
     }
     if (out.empty())
         return cli.WrongUsage("sample takes one output file");
+    if (std::string why = tools::WhyNotAnOutput(
+            out, {}, tools::kBlockDocument, { sqliteFolder.empty() ? "" : sqliteFolder + "/Catalog.sqlite" });
+        !why.empty())
+        return cli.WrongUsage(why);
     // The database goes first, into a folder that must exist: a failure leaves OUT unwritten.
     std::error_code error;
     if (!sqliteFolder.empty() && !std::filesystem::is_directory(sqliteFolder, error))
@@ -103,6 +112,11 @@ int Generate(tools::CommandLine& cli, int argc, char** argv)
     }
     if (count != 3)
         return cli.WrongUsage("generate takes a file, a query name and an output file");
+    static const tools::OutputForm kScript { "a Perl script", { "pl" } };
+    static const tools::OutputForm kAspPage { "an Active Server Pages page", { "asp" } };
+    if (std::string why = tools::WhyNotAnOutput(operands[2], { operands[0] }, asp ? kAspPage : kScript);
+        !why.empty())
+        return cli.WrongUsage(why);
     formsample::QueryDocument document;
     std::vector<std::string> notes;
     if (std::string problem = querytool::LoadQueries(document, operands[0], &notes); !problem.empty())

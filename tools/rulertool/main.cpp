@@ -7,6 +7,7 @@
 #include <testkit/Pump.h>
 #include <tools/CommandLine.h>
 #include <tools/WindowPicture.h>
+#include <tools/OutputCheck.h>
 
 #include <algorithm>
 #include <charconv>
@@ -25,7 +26,8 @@ constexpr char kUsage[]
       "render draws a 400 x 300 window with rulers: scales in pixels per 1000 units (default\n"
       "100,100), the zero point in the picture's pixels (default 40,40), the sides top|bottom and\n"
       "left|right (default top,left), upright labels on the vertical ruler.\n"
-      "ticks prints the major step, its length, the subdivisions and the minor tick levels.\n";
+      "ticks prints the major step, its length, the subdivisions and the minor tick levels.\n"
+      "An output whose extension names another form than PNG is refused (status 2).\n";
 
 constexpr int kWidth = 400;
 constexpr int kHeight = 300;
@@ -112,6 +114,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (out.empty())
         return cli.WrongUsage("no output file");
+    if (std::string why = tools::WhyNotAnOutput(out, {}, tools::kPngPicture); !why.empty())
+        return cli.WrongUsage(why);
 
     HWND host = CreateWindowExA(
         0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr, nullptr, nullptr, nullptr);

@@ -16,6 +16,7 @@
 #include <tools/CommandLine.h>
 #include <tools/FileReasons.h>
 #include <tools/FileReplacement.h>
+#include <tools/OutputCheck.h>
 
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/FileUpdateLock.h>
@@ -29,6 +30,9 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 // A wrong command line shows the first line only, so it names every command.
@@ -38,7 +42,9 @@ constexpr char kUsage[] = "usage: spelltool check|suggest|add|dump|optimize|phon
                           "       spelltool add USERDICT WORD...\n"
                           "       spelltool dump DICT\n"
                           "       spelltool optimize USERDICT\n"
-                          "       spelltool phonemes WORD...\n";
+                          "       spelltool phonemes WORD...\n"
+                          "add and optimize replace USERDICT: a name whose extension names another\n"
+                          "form than a dictionary (.dct) is refused (status 2).\n";
 
 // The usage, what the commands print, and the dictionaries that lie beside the program (the
 // build makes them there from the system's word lists it finds).
@@ -192,6 +198,27 @@ int Suggest(SpellLibrary& spell, std::vector<std::string> args)
 
 enum class WhenMissing { Fail, Make };
 
+// The platform makes a new name that is not UTF-8 under its UTF-8 spelling: a dictionary made here
+// then takes the name as given, as every tool's output does, and is opened there.
+bool KeepTheNameGiven(SpellLibrary& spell, const std::string& path)
+{
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0)
+        return true;
+    const std::string made = kernel::ResolvePath(path);
+    spell.CloseDictionary();
+    if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) {
+        const int error = errno;
+        std::remove(made.c_str());
+        g_cli.Fail("cannot make user dictionary " + path + ": " + tools::Reason(error));
+        return false;
+    }
+    if (spell.OpenDictionary(path.c_str(), 0))
+        return true;
+    Fail("cannot open user dictionary", path, GetLastError());
+    return false;
+}
+
 // Opens the user dictionary for writing; made tells whether it was made here.
 bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMissing, bool& made)
 {
@@ -225,7 +252,7 @@ bool OpenUser(SpellLibrary& spell, const std::string& path, WhenMissing whenMiss
         // The library reports nothing; a made dictionary is a file at its name.
         if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
             made = true;
-            return true;
+            return KeepTheNameGiven(spell, path);
         }
         Fail("cannot make user dictionary", path, makeError);
         return false;
@@ -280,6 +307,9 @@ int Add(SpellLibrary& spell, const std::vector<std::string>& args)
     if (args.size() < 2)
         return g_cli.WrongUsage();
     const std::string& path = args[0];
+    // The dictionary is its own input: replacing it is the command's job.
+    if (std::string why = tools::WhyNotAnOutput(path, {}, tools::kDictionary); !why.empty())
+        return g_cli.WrongUsage(why);
     bool made = false;
     if (!OpenUser(spell, path, WhenMissing::Make, made))
         return 1;
@@ -352,6 +382,8 @@ int Optimize(SpellLibrary& spell, const std::vector<std::string>& args)
     if (args.size() != 1)
         return g_cli.WrongUsage();
     const std::string& path = args[0];
+    if (std::string why = tools::WhyNotAnOutput(path, {}, tools::kDictionary); !why.empty())
+        return g_cli.WrongUsage(why);
     bool made = false;
     if (!OpenUser(spell, path, WhenMissing::Fail, made))
         return 1;

@@ -17,6 +17,7 @@
 #include <tools/LocaleText.h>
 #include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
+#include <tools/OutputCheck.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -44,7 +45,8 @@ constexpr char kUsage[]
       "dump: prints the members of a text line stored in the archive form (\"DTLN\"); a file\n"
       "larger than 64 MiB is refused. Its text and font are printed in the locale's encoding (LC_ALL,\n"
       "LC_CTYPE, LANG); a character the locale's encoding cannot show is printed as \"?\": dump says\n"
-      "how many and which (status 3).\n";
+      "how many and which (status 3).\n"
+      "render and sheet write PNG pictures: a name that does not end in .png is refused (status 2).\n";
 
 constexpr int kMaxSide = 8192;
 
@@ -127,19 +129,10 @@ void SetEffect(DTLine& line, int effect, int p1, int p2)
     ColorForSheet(line);
 }
 
-// Whether `out` ends in ".png" (in any case): the pictures are PNG files, and a name that says
-// another form would hold bytes of the wrong one.
-bool NamesPng(std::string_view out)
+// Why `out` is not written: the pictures are PNG files, named so.
+std::string WhyNotAPicture(const std::string& out)
 {
-    constexpr std::string_view kPng = ".png";
-    return out.size() >= kPng.size()
-        && std::equal(kPng.begin(), kPng.end(), out.end() - kPng.size(),
-            [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
-
-int RefuseNotPng(tools::CommandLine& cli, const std::string& out)
-{
-    return cli.WrongUsage(out + ": the picture is written as .png");
+    return tools::WhyNotAnOutput(out, {}, tools::kPngPictureNamedPng);
 }
 
 // Writes the picture to `out`; the tool's status.
@@ -184,8 +177,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     }
     if (out.empty() || text.empty())
         return cli.WrongUsage("render needs --text and an output file");
-    if (!NamesPng(out))
-        return RefuseNotPng(cli, out);
+    if (const std::string why = WhyNotAPicture(out); !why.empty())
+        return cli.WrongUsage(why);
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return cli.WrongUsage("the size must be 1 to " + std::to_string(kMaxSide) + " pixels each way");
     if (effect < 0 || effect > 99)
@@ -341,12 +334,16 @@ int main(int argc, char** argv)
     const std::string command = argv[1];
     if (command == "presets" && argc == 2)
         return Presets(cli);
-    if (command == "sheet" && argc == 4 && std::string(argv[2]) == "--presets")
-        return NamesPng(argv[3]) ? PresetSheet(cli, argv[3]) : RefuseNotPng(cli, argv[3]);
+    const bool presetSheet = command == "sheet" && argc == 4 && std::string(argv[2]) == "--presets";
+    if (presetSheet || (command == "sheet" && argc == 3))
+        if (const std::string why = WhyNotAPicture(argv[argc - 1]); !why.empty())
+            return cli.WrongUsage(why);
+    if (presetSheet)
+        return PresetSheet(cli, argv[3]);
     if (command == "render")
         return Render(cli, argc, argv);
     if (command == "sheet" && argc == 3)
-        return NamesPng(argv[2]) ? Sheet(cli, argv[2]) : RefuseNotPng(cli, argv[2]);
+        return Sheet(cli, argv[2]);
     if (command == "dump" && argc == 3)
         return Dump(cli, argv[2]);
     return cli.WrongUsage("unknown command or wrong operands: " + command);

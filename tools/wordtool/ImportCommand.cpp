@@ -3,6 +3,7 @@
 #include "FlowFiles.h"
 
 #include <tools/InputFile.h>
+#include <tools/OutputCheck.h>
 
 namespace wordtool {
 
@@ -32,6 +33,8 @@ int ImportCommand(tools::CommandLine& cli, int argc, char** argv)
     if (argc != 4)
         return cli.WrongUsage("import takes a file to import and an output file");
     const std::string path = argv[2];
+    if (std::string why = tools::WhyNotAnOutput(argv[3], { path }, tools::kBlockDocument); !why.empty())
+        return cli.WrongUsage(why);
     if (std::string why = tools::WhyNotAnInput(path); !why.empty())
         return cli.Fail(path + ": " + why);
     if (std::string why = WhyBlockFile(path); !why.empty())

@@ -23,6 +23,7 @@
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
 #include <tools/MetafileLosses.h>
+#include <tools/OutputCheck.h>
 
 #include <win32/CodePages.h>
 
@@ -67,6 +68,10 @@ constexpr char kUsage[]
       "is drawn left to right in the order stored, Arabic letters unjoined: its characters are\n"
       "named on standard error (status 3).\n"
       "An existing OUT is replaced whole once the new picture is written.\n"
+      "An output that is one of the inputs is refused (but replay's --out may name the document it\n"
+      "edits), and so is a name whose extension names another form than the one written (.png for\n"
+      "render and --png, .doc for documents): status 2, nothing written. A name without an\n"
+      "extension the tools know is written as given.\n"
       "replay shows the flow in a view 600 by 400 pixels on the virtual desktop and plays\n"
       "SCRIPT into it, one step a line: type TEXT, key [Shift+][Ctrl+]NAME [COUNT],\n"
       "click X Y, doubleclick X Y, drag X Y TO_X TO_Y (Shift or Ctrl may follow the\n"
@@ -191,6 +196,8 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     if (argc < 3)
         return cli.WrongUsage("new needs an output file");
     const std::string path = argv[2];
+    if (std::string why = tools::WhyNotAnOutput(path, {}, tools::kBlockDocument); !why.empty())
+        return cli.WrongUsage(why);
     const tools::LocaleText locale;
     wordhost::Flow flow;
     wordhost::TextFormat format = wordhost::DefaultFormat();
@@ -328,6 +335,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
     if (!ParseWidth(argv[4], &width) || width > 32767)
         return cli.WrongUsage(
             "--width takes a whole number of pixels from 1 to 32767, not \"" + std::string(argv[4]) + "\"");
+    if (std::string why = tools::WhyNotAnOutput(argv[5], { argv[2] }, tools::kPngPicture); !why.empty())
+        return cli.WrongUsage(why);
     wordhost::Flow flow;
     if (std::string why = wordtool::ReadStoredFlow(argv[2], flow); !why.empty())
         return cli.Fail(why);
@@ -364,6 +373,13 @@ int Replay(tools::CommandLine& cli, int argc, char** argv)
         (option == "--out" ? out : png) = argv[i + 1];
     }
     std::string why;
+    // --out may replace the document the script edits: saving the edit is its job.
+    if (!out.empty()
+        && !(why = tools::WhyNotAnOutput(out, { argv[3] }, tools::kBlockDocument, { png })).empty())
+        return cli.WrongUsage(why);
+    if (!png.empty()
+        && !(why = tools::WhyNotAnOutput(png, { argv[2], argv[3] }, tools::kPngPicture, { out })).empty())
+        return cli.WrongUsage(why);
     const std::optional<std::string> text = tools::ReadInputFile(argv[3], why);
     if (!text)
         return cli.Fail(why);

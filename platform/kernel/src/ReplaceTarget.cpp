@@ -45,8 +45,9 @@ std::string LinkText(const std::string& link)
     return text;
 }
 
-// FindReplaceTarget without asking the folder.
-ReplaceTarget FindTarget(std::string_view path, ExistingTarget existing)
+// The path walked a name at a time, each link followed only where MayFollow lets it: the file it
+// leads to, or the refusal.
+ReplaceTarget WalkLinks(std::string_view path)
 {
     std::string walked; // absolute and free of links: "" stands for the root
     if (!path.starts_with('/')) {
@@ -100,6 +101,16 @@ ReplaceTarget FindTarget(std::string_view path, ExistingTarget existing)
     }
     if (walked.empty())
         walked = "/";
+    return { std::move(walked) };
+}
+
+// FindReplaceTarget without asking the folder.
+ReplaceTarget FindTarget(std::string_view path, ExistingTarget existing)
+{
+    ReplaceTarget target = WalkLinks(path);
+    if (target.refused != ReplaceStep::None)
+        return target;
+    std::string walked = std::move(target.path);
     struct stat st;
     if (stat(walked.c_str(), &st) != 0)
         return { std::move(walked) };
@@ -109,6 +120,11 @@ ReplaceTarget FindTarget(std::string_view path, ExistingTarget existing)
 }
 
 } // namespace
+
+ReplaceTarget FindLinkedFile(std::string_view path)
+{
+    return WalkLinks(path);
+}
 
 ReplaceTarget FindReplaceTarget(std::string_view path, ExistingTarget existing)
 {

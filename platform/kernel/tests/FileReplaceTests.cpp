@@ -346,7 +346,8 @@ TEST_F(FileReplaceTest, RefusesATargetThatIsNoRegularFile)
 
 // A link in a sticky folder anyone may write to is followed only when it is the user's or the
 // folder owner's, whatever the machine's protection of such folders: another user's link there
-// makes nothing and replaces nothing, whether it is the last name or a folder on the way.
+// makes nothing and replaces nothing, whether it is the last name or a folder on the way; and a
+// reader is not led through it either.
 TEST_F(FileReplaceTest, FollowsALinkInASharedFolderOnlyWhereTheSystemWould)
 {
     const uid_t me = geteuid();
@@ -406,6 +407,13 @@ TEST_F(FileReplaceTest, FollowsALinkInASharedFolderOnlyWhereTheSystemWould)
                 EXPECT_EQ(replace.Problem(),
                     "cannot replace " + (fs::canonical(Posix("shared")) / link.name).string()
                         + ": the link is another user's, in a shared folder");
+            }
+            // A reader follows the same links, and no other.
+            const kernel::ReplaceTarget read = kernel::FindLinkedFile(Posix("shared/") + link.through);
+            EXPECT_EQ(read.refused, c.followed ? ReplaceStep::None : ReplaceStep::Link);
+            if (c.followed) {
+                EXPECT_EQ(
+                    read.path, (fs::canonical(Posix("out")) / fs::path(link.lands).filename()).string());
             }
             fs::remove(Posix("out/made.txt"));
         }

@@ -290,7 +290,10 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--size", "10x9000", "out.png" }, 2, "not \"10x9000\"" },
         { { "render", "--size", "10", "out.png" }, 2, "not \"10\"" },
         { { "render", "--size", "10x10", "out.gif" }, 2,
-            "out.gif: the picture must be .png, .bmp, .wmf or .emf" },
+            "cannot write out.gif: .gif names another form; this command writes a picture or a metafile "
+            "(.png, "
+            ".bmp, .wmf or .emf)" },
+        { { "render", "--size", "10x10", "out" }, 2, "cannot write out: the name must end in the extension" },
         { { "render", "--size", "10x10", "a.riff", "b.png", "c.png" }, 2,
             "render takes an optional chart document and one output file" },
         { { "render", "--view", "50,120,3", "--size", "10x10", "out.png" }, 2,
@@ -298,9 +301,9 @@ TEST_F(ChartPictureTest, RefusesWhatItCannotDraw)
         { { "render", "--view", "50,12", "--size", "10x10", "out.png" }, 2, "not \"50,12\"" },
         { { "render", "--curve", "7", "--size", "10x10", "out.png" }, 2, "--curve takes 0 to 6, not \"7\"" },
         { { "fit", "--curve", "2" }, 2, "fit takes --curve N and --data FILE.csv" },
-        { { "sheet", "out.bmp" }, 2, "the sheet is written as .png" },
+        { { "sheet", "out.bmp" }, 2, ".bmp names another form; this command writes a PNG picture (.png)" },
         { { "dialog", "--tab", "3", "out.png" }, 2, "--tab takes 0, 1 or 2, not \"3\"" },
-        { { "dialog", "out.bmp" }, 2, "the dialog is written as .png" },
+        { { "dialog", "out.bmp" }, 2, ".bmp names another form; this command writes a PNG picture (.png)" },
         { { "dialog", "missing.riff", "out.png" }, 1, "cannot read a chart from missing.riff" },
     };
     ExpectRefusals(kRefusals, m_folder);

@@ -4,6 +4,7 @@
 #include <tools/FileReplacement.h>
 
 #include <pravane/kernel/ErrorWords.h>
+#include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
 #include <win32/Kernel.h>
 
@@ -41,6 +42,8 @@ std::string Reason(int error)
 
 std::string WhyUnreadable(const std::string& path)
 {
+    if (kernel::FindLinkedFile(path).refused == kernel::ReplaceStep::Link)
+        return std::string(kAnotherUsersLink);
     // Non-blocking, so that asking about a pipe does not wait for a writer.
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)

@@ -22,7 +22,7 @@ std::string RefusalReason(kernel::ReplaceStep step, int error)
     case kernel::ReplaceStep::None:
         return {};
     case kernel::ReplaceStep::Link:
-        return "the link is another user's, in a shared folder";
+        return std::string(kAnotherUsersLink);
     case kernel::ReplaceStep::Kind:
         return error == EISDIR ? "is a folder" : "is not a regular file";
     case kernel::ReplaceStep::Target:

@@ -3,6 +3,8 @@
 
 #include <tools/FileReasons.h>
 
+#include <pravane/kernel/FileReplace.h>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,7 +69,13 @@ std::optional<std::string> ReadInputFileUpTo(const std::string& path, uint64_t l
     };
     if (std::string why = WhyUnreadable(path); !why.empty())
         return fail(why);
-    const Descriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Opened where the links the check followed lead, following none, so that a link planted
+    // since is not read through.
+    const kernel::ReplaceTarget target = kernel::FindLinkedFile(path);
+    if (target.refused != kernel::ReplaceStep::None)
+        return fail(target.refused == kernel::ReplaceStep::Link ? std::string(kAnotherUsersLink)
+                                                                : Reason(target.error));
+    const Descriptor file(open(target.path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
     if (file.Get() < 0)
         return fail(Reason(errno));
     struct stat st;

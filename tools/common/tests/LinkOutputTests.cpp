@@ -15,16 +15,17 @@ using tooltest::RunTool;
 
 struct LinkedWriter {
     const char* tool;
-    std::vector<std::string> args; // the output last
+    std::vector<std::string> args; // the output named `out` among them
+    const char* out = "out.png";
 };
 
 const LinkedWriter kLinkedWriters[] = {
     { "imagetool", { "convert", "pixel.bmp", "out.png" } },
     { "imagetool", { "filter", "NegativeImage", "pixel.bmp", "out.png" } },
     { "wordtool", { "render", "doc.riff", "--width", "200", "out.png" } },
-    { "itemtool", { "import", "--type", "2", "pixel.bmp", "out.png" } },
-    { "blocksample", { "out.png" } },
-    { "spelltool", { "add", "out.png", "dogs" } },
+    { "itemtool", { "import", "--type", "2", "pixel.bmp", "out.item" }, "out.item" },
+    { "blocksample", { "out.doc" }, "out.doc" },
+    { "spelltool", { "add", "out.dct", "dogs" }, "out.dct" },
 };
 
 class LinkOutput : public tooltest::ToolFolderTest {
@@ -58,15 +59,15 @@ TEST_F(LinkOutput, EveryWriterReplacesTheFileTheLinkNames)
         const fs::path target = m_folder / "kept" / "target";
         WriteOld(writer, target);
         const std::string old = ReadWhole(target);
-        fs::create_symlink("kept/target", m_folder / "out.png");
+        fs::create_symlink("kept/target", m_folder / writer.out);
         const auto run = RunTool(writer.tool, writer.args, m_folder);
         EXPECT_EQ(run.status, 0) << run.err;
-        EXPECT_TRUE(fs::is_symlink(m_folder / "out.png"));
+        EXPECT_TRUE(fs::is_symlink(m_folder / writer.out));
         EXPECT_NE(ReadWhole(target), old);
         // Nothing is left beside the link or the file it names.
         EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), {}), 6);
         EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "kept"), {}), 1);
-        fs::remove(m_folder / "out.png");
+        fs::remove(m_folder / writer.out);
         fs::remove(target);
     }
     // A link to nothing yet makes the file it names.
@@ -96,8 +97,8 @@ TEST_F(LinkOutput, NoWriterFollowsAnotherUsersLinkInASharedFolder)
                 const fs::path target = m_folder / "kept" / "target";
                 WriteOld(writer, target);
                 const std::string old = ReadWhole(target);
-                fs::create_symlink(std::string("kept/") + named, m_folder / "out.png");
-                ASSERT_EQ(lchown((m_folder / "out.png").c_str(), owner, static_cast<gid_t>(-1)), 0);
+                fs::create_symlink(std::string("kept/") + named, m_folder / writer.out);
+                ASSERT_EQ(lchown((m_folder / writer.out).c_str(), owner, static_cast<gid_t>(-1)), 0);
                 const auto run = RunTool(writer.tool, writer.args, m_folder);
                 if (owner == other) {
                     EXPECT_EQ(run.status, 1);
@@ -111,9 +112,9 @@ TEST_F(LinkOutput, NoWriterFollowsAnotherUsersLinkInASharedFolder)
                     EXPECT_NE(
                         ReadWhole(m_folder / "kept" / named), named == std::string("target") ? old : "");
                 }
-                EXPECT_TRUE(fs::is_symlink(m_folder / "out.png"));
+                EXPECT_TRUE(fs::is_symlink(m_folder / writer.out));
                 EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), {}), 6);
-                fs::remove(m_folder / "out.png");
+                fs::remove(m_folder / writer.out);
                 fs::remove(m_folder / "kept" / "missing");
             }
         }

@@ -269,7 +269,8 @@ TEST_F(ImagetoolTest, RefusesWithReasons)
         { { "filter", "Sharpen", sample, "s.png" }, 2, "no filter is called Sharpen" },
         { { "filter", "BlurThreshImage", sample, "b.png" }, 2, "BlurThreshImage takes THRESHOLD IN OUT" },
         { { "filter", "ChangeImageBright", "bright", sample, "b.png" }, 2, "bright is not a number" },
-        { { "convert", sample, "out.xyz" }, 1, "out.xyz has no extension of a format this tool writes" },
+        { { "convert", sample, "out.xyz" }, 2,
+            "cannot write out.xyz: the name must end in the extension of what this command writes" },
         { { "convert", "missing.png", "out.bmp" }, 1, "cannot read missing.png" },
         // A name past the file system's 255 bytes, though the path is not long.
         { { "convert", sample, std::string(300, 'n') + ".png" }, 1, ".png: File name too long\n" },

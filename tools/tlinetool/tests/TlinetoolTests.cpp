@@ -98,11 +98,17 @@ TEST_F(TlinetoolTest, RendersThroughAnEnvelopeAndRefusesBadOptions)
         { { "render", "--text", "x", "--size", "10x10junk", "b.png" }, "WIDTHxHEIGHT" },
         { { "render", "--size", "10x10", "b.png" }, "needs --text" },
         // The pictures are PNG files: a name that says another form is refused, not given PNG bytes.
-        { { "render", "--text", "x", "--size", "10x10", "b.wmf" }, "b.wmf: the picture is written as .png" },
-        { { "render", "--text", "x", "--size", "10x10", "b.bmp" }, "b.bmp: the picture is written as .png" },
-        { { "render", "--text", "x", "--size", "10x10", "b" }, "b: the picture is written as .png" },
-        { { "sheet", "b.wmf" }, "b.wmf: the picture is written as .png" },
-        { { "sheet", "--presets", "b.bmp" }, "b.bmp: the picture is written as .png" },
+        { { "render", "--text", "x", "--size", "10x10", "b.wmf" },
+            "cannot write b.wmf: .wmf names another form; this command writes a PNG picture (.png)" },
+        { { "render", "--text", "x", "--size", "10x10", "b.bmp" },
+            "cannot write b.bmp: .bmp names another form; this command writes a PNG picture (.png)" },
+        { { "render", "--text", "x", "--size", "10x10", "b" },
+            "cannot write b: the name must end in the extension of what this command writes, a PNG picture "
+            "(.png)" },
+        { { "sheet", "b.wmf" },
+            "cannot write b.wmf: .wmf names another form; this command writes a PNG picture (.png)" },
+        { { "sheet", "--presets", "b.bmp" },
+            "cannot write b.bmp: .bmp names another form; this command writes a PNG picture (.png)" },
         { { "paint", "x" }, "unknown command" },
         { { "presets", "extra" }, "unknown command" },
     };

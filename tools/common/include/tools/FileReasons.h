@@ -4,16 +4,21 @@
 #include <win32/WinTypes.h>
 
 #include <string>
+#include <string_view>
 
 namespace tools {
+
+// Why a link is neither followed to write nor to read: in a sticky folder anyone may write to
+// (as /tmp), a link of another user than this one and the folder's owner (kernel::FindLinkedFile).
+inline constexpr std::string_view kAnotherUsersLink = "the link is another user's, in a shared folder";
 
 // The reason for an errno value: "no such file or folder", "is a folder", "permission denied",
 // "the disk is full (no space left)", or the system's own words for any other.
 std::string Reason(int error);
 
 // Why `path` cannot be opened as a file for reading ("no such file", "is a folder",
-// "permission denied", "is not a regular file" for a pipe or a device, ...), or an empty text
-// when it can. Asking never blocks.
+// "permission denied", "is not a regular file" for a pipe or a device, kAnotherUsersLink, ...),
+// or an empty text when it can. Asking never blocks.
 std::string WhyUnreadable(const std::string& path);
 
 // Why a call of the platform on the file `path` failed with `error` (what GetLastError

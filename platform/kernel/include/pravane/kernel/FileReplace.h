@@ -65,6 +65,12 @@ struct ReplaceTarget {
 PLATFORM_API ReplaceTarget FindReplaceTarget(
     std::string_view path, ExistingTarget existing = ExistingTarget::Replace);
 
+// The file `path` (a POSIX path) leads to, its links followed as FindReplaceTarget follows them,
+// for a reader: refused at Link (EACCES) for another user's link in a shared folder, which must
+// not turn a read of it into one of this user's private files, or at Target for a loop of links
+// (ELOOP) or a link that cannot be read. The file itself is not asked.
+PLATFORM_API ReplaceTarget FindLinkedFile(std::string_view path);
+
 struct ReplaceOptions {
     ExistingTarget existing = ExistingTarget::Replace;
     Durability durability = Durability::Synced;
