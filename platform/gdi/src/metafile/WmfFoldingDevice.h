@@ -30,8 +30,9 @@ namespace gdi {
 class WmfFoldingDevice final : public MetafileDevice, private DeletionListener {
 public:
     // `recording`: the Windows-metafile DC that records, owned by the device from here on;
-    // `toOutput`: the reference device's pixels to the recording's logical units.
-    WmfFoldingDevice(HDC recording, const WorldTransform& toOutput);
+    // `toOutput`: the reference device's pixels to the recording's logical units; `frame`: the
+    // picture in those pixels.
+    WmfFoldingDevice(HDC recording, const WorldTransform& toOutput, const RECT& frame);
     ~WmfFoldingDevice();
 
     // Closes the recording (CloseMetaFile); the device draws nothing afterwards.
@@ -98,6 +99,8 @@ private:
     std::pair<POINT, POINT> DeviceCorners(const DeviceContext& dc, const BlitBox& box) const;
     // A blit box: the mapped origin and far corner, keeping the signs of its size.
     BlitBox MapBox(const DeviceContext& dc, const BlitBox& box) const;
+    // A device region in the output's units.
+    Region OutRegion(const Region& device) const;
     // A logical region in the output's units, as a region handle the caller deletes.
     GdiObject<HRGN> MapRegion(const DeviceContext& dc, const Region& region) const;
 
@@ -106,6 +109,8 @@ private:
     bool Sync(const DeviceContext& dc);
     // Ends the clip last written, if any, and writes the one given.
     void WriteClip(const std::optional<Region>& clip);
+    // Writes an empty clip as every reader plays it.
+    void WriteEmptyClip();
     bool SyncText(DeviceContext& dc);
     void SyncPosition(const DeviceContext& dc);
     // The pen and font recorded for the DC's: the DC's own when the mapping leaves them alone,
@@ -124,6 +129,7 @@ private:
 
     HDC m_recording;
     WorldTransform m_toOutput;
+    RECT m_frame;
     bool m_identityOutput;
     unsigned m_clipGeneration = 0;
     // The clip last written to the recording, in the played DC's device pixels; none at first.
