@@ -130,8 +130,8 @@ std::vector<std::pair<double, double>> DashesAcross(const testkit::Picture& pict
 }
 
 // Inkscape's picture of a line of width 10 dashed 30, 20, 10: the pattern alternates across its
-// end, so we draw its dashes where Inkscape draws them (9, where 10 and the next 30 ran together
-// as 7 before), and so do Inkscape and wmf2gd from the Windows metafile it converts to.
+// end, so we draw its dashes where Inkscape draws them (10, where the 10 and the next 30 ran
+// together before), and so do Inkscape and wmf2gd from the Windows metafile it converts to.
 TEST_F(OutsidePlaybackTest, AnOddDashPatternIsDrawnWhereInkscapeDrawsIt)
 {
     Fixture("odd-dashes.emf", "dashes.emf");
@@ -143,7 +143,7 @@ TEST_F(OutsidePlaybackTest, AnOddDashPatternIsDrawnWhereInkscapeDrawsIt)
     const auto inkscapes = DrawnBy(OutsideReader::Inkscape, "dashes.emf");
     ASSERT_TRUE(inkscapes);
     const auto expected = DashesAcross(*inkscapes);
-    ASSERT_EQ(expected.size(), 9u);
+    ASSERT_EQ(expected.size(), 10u);
     struct Drawing {
         const char* name;
         std::optional<testkit::Picture> picture;
@@ -200,7 +200,8 @@ TEST_F(OutsidePlaybackTest, AnEmptyClipHidesWhatFollowsItInEveryReader)
 // LibreOffice sizes a Windows metafile by its placeable header, whose box it takes in the records'
 // own units: a converted picture's box is its window, with the units per inch that keep the
 // enhanced frame, so it draws every converted picture at the size it draws its source (it drew
-// them at a quarter and a half when the box was the frame in 0.01 mm).
+// them at a quarter and a half when the box was the frame in 0.01 mm). It draws each on a page,
+// so the size is that of the ink.
 TEST_F(OutsidePlaybackTest, LibreOfficeDrawsAConvertedPictureAtItsSourcesSize)
 {
     ASSERT_EQ(RunTool("mftool", { "sample", "sample.emf" }, m_folder).status, 0);
@@ -219,8 +220,10 @@ TEST_F(OutsidePlaybackTest, LibreOfficeDrawsAConvertedPictureAtItsSourcesSize)
         const auto source = DrawnBy(OutsideReader::LibreOffice, files[i]);
         const auto converted = DrawnBy(OutsideReader::LibreOffice, files[i + 1]);
         ASSERT_TRUE(source && converted);
-        EXPECT_NEAR(double(converted->Width()) / source->Width(), 1, 0.05);
-        EXPECT_NEAR(double(converted->Height()) / source->Height(), 1, 0.05);
+        const auto sourceInk = tooltest::InkBox(*source), convertedInk = tooltest::InkBox(*converted);
+        ASSERT_TRUE(sourceInk && convertedInk);
+        EXPECT_NEAR(double(gdi::Width(*convertedInk)) / gdi::Width(*sourceInk), 1, 0.05);
+        EXPECT_NEAR(double(gdi::Height(*convertedInk)) / gdi::Height(*sourceInk), 1, 0.05);
     }
 }
 

@@ -153,7 +153,7 @@ std::vector<BYTE> RecordAsWindowsMetafile(
         return {};
     }
     SetMapMode(wmf, mapMode);
-    auto device = std::make_unique<gdi::WmfFoldingDevice>(wmf, *toOutput, frame);
+    auto device = std::make_unique<gdi::WmfFoldingDevice>(wmf, *toOutput);
     gdi::WmfFoldingDevice& folding = *device;
     // A clip of another shape than a rectangle fits the window's units, or the frame's pixels.
     SIZE clipFits { gdi::Width(frame), gdi::Height(frame) };

@@ -31,10 +31,9 @@
 
 namespace gdi {
 
-WmfFoldingDevice::WmfFoldingDevice(HDC recording, const WorldTransform& toOutput, const RECT& frame)
+WmfFoldingDevice::WmfFoldingDevice(HDC recording, const WorldTransform& toOutput)
     : m_recording(recording)
     , m_toOutput(toOutput)
-    , m_frame(frame)
     , m_identityOutput(toOutput.IsIdentity())
 {
     AddDeletionListener(*this);

@@ -30,9 +30,8 @@ namespace gdi {
 class WmfFoldingDevice final : public MetafileDevice, private DeletionListener {
 public:
     // `recording`: the Windows-metafile DC that records, owned by the device from here on;
-    // `toOutput`: the reference device's pixels to the recording's logical units; `frame`: the
-    // picture in those pixels.
-    WmfFoldingDevice(HDC recording, const WorldTransform& toOutput, const RECT& frame);
+    // `toOutput`: the reference device's pixels to the recording's logical units.
+    WmfFoldingDevice(HDC recording, const WorldTransform& toOutput);
     ~WmfFoldingDevice();
 
     // Closes the recording (CloseMetaFile); the device draws nothing afterwards.
@@ -129,7 +128,6 @@ private:
 
     HDC m_recording;
     WorldTransform m_toOutput;
-    RECT m_frame;
     bool m_identityOutput;
     unsigned m_clipGeneration = 0;
     // The clip last written to the recording, in the played DC's device pixels; none at first.

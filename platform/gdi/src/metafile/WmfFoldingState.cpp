@@ -212,19 +212,20 @@ void WmfFoldingDevice::WriteClip(const std::optional<Region>& clip)
     m_writtenClip = clip;
 }
 
-// A rectangle of no area at the picture's far corner, which LibreOffice clips to the unit there,
-// outside the picture, then a unit beyond that corner, since wmf2gd takes an empty rectangle for
-// no clip; LibreOffice passes over a clip outside the picture, and Inkscape and our player
-// intersect the two, which is empty.
+// A rectangle of no area, which LibreOffice clips to the unit there, then a unit beside it, since
+// wmf2gd takes an empty rectangle for no clip; Inkscape and our player intersect the two, which is
+// empty. Both lie at the far end of the 16-bit plane beyond the picture's far corner: LibreOffice
+// draws through that unit and shows the page around the picture, and passes over a clip outside
+// the picture nearer the origin.
 void WmfFoldingDevice::WriteEmptyClip()
 {
-    const POINT corner = Out({ m_frame.right, m_frame.bottom });
-    IntersectClipRect(m_recording, corner.x, corner.y, corner.x, corner.y);
-    // Beyond the corner along each axis of the output, which is y up in the fixed modes.
+    constexpr LONG kFar = INT16_MAX - 2;
+    // The far corner's way along each axis of the output, which is y up in the fixed modes.
     const LONG stepX = m_toOutput.m11 < 0 ? -1 : 1, stepY = m_toOutput.m22 < 0 ? -1 : 1;
-    const RECT beyond
-        = Normalized({ corner.x + stepX, corner.y + stepY, corner.x + 2 * stepX, corner.y + 2 * stepY });
-    IntersectClipRect(m_recording, beyond.left, beyond.top, beyond.right, beyond.bottom);
+    const POINT far { stepX * kFar, stepY * kFar };
+    IntersectClipRect(m_recording, far.x, far.y, far.x, far.y);
+    const RECT beside = Normalized({ far.x + stepX, far.y + stepY, far.x + 2 * stepX, far.y + 2 * stepY });
+    IntersectClipRect(m_recording, beside.left, beside.top, beside.right, beside.bottom);
 }
 
 bool WmfFoldingDevice::Sync(const DeviceContext& dc)
