@@ -369,9 +369,16 @@ std::optional<std::vector<std::vector<POINT>>> DashRunsWithEnds(std::span<const 
         const double end = within->second * length;
         while (at < end) {
             if (dash % 2 == 0 && dashes[dash] < shortest) {
-                dash = (dash + 1) % dashes.size();
-                left = dashes[dash];
+                // Passed over along its length, so that the pattern keeps its phase.
                 inRun = false;
+                if (left <= 0) {
+                    dash = (dash + 1) % dashes.size();
+                    left = dashes[dash];
+                    continue;
+                }
+                const double step = std::min(end - at, left);
+                at += step;
+                advance(step);
                 continue;
             }
             const double step = std::min(end - at, std::max(left, kShortest));
