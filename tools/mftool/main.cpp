@@ -46,7 +46,9 @@ constexpr char kUsage[]
       "aspect asks.\n"
       "convert: writes the metafile in the form OUT's extension names: .wmf a Windows metafile\n"
       "with a placeable header (none with --plain), .emf an enhanced metafile. IN is a Windows\n"
-      "metafile (with or without the placeable header) or an enhanced one.\n"
+      "metafile (with or without the placeable header) or an enhanced one. The header's box is in\n"
+      "the records' own units, as many to the inch as keep IN's size; a picture too large for the\n"
+      "Windows form's 16-bit coordinates is written in fewer units.\n"
       "sample: records a drawing with lines, shapes, text, a bitmap and clipping into OUT (.wmf\n"
       "with a placeable header, or .emf).\n"
       "warp: draws the Windows metafile IN warped through the envelope NAME (rectangle, arch, wave\n"
@@ -234,11 +236,13 @@ bool ConvertKind(mftool::MetafileInput& input, bool toEnhanced)
 }
 
 // Where a Windows metafile file places its picture: a box in 1/`perInch` inch, and the picture's
-// own units per inch, the fewest its placeable header may take.
+// own units per inch, the fewest its placeable header may take; or, `asGiven`, a box in the
+// records' own units to be written as it is.
 struct Placement {
     RECT bounds {};
     int perInch = metagfx::kPlaceableUnitsPerInch;
     int leastPerInch = metagfx::kPlaceableUnitsPerInch;
+    bool asGiven = false;
 };
 
 // The frame of the enhanced picture the metafile was converted from (in 0.01 mm, its own units the
@@ -264,12 +268,38 @@ Placement PlacementOf(const mftool::MetafileInput& input)
     return placement;
 }
 
+// Where a converted Windows metafile places its picture, for every reader to draw it at the
+// source's size: its box in the records' own units (the window, or the placeable box read) with as
+// many of them to the inch as keep the enhanced frame (or the header's, or 2,540 for a window).
+Placement ConvertedPlacementOf(const mftool::MetafileInput& input)
+{
+    Placement placement { {}, metagfx::kPlaceableUnitsPerInch, metagfx::kPlaceableUnitsPerInch, true };
+    ENHMETAHEADER header {};
+    if (input.emf && GetEnhMetaFileHeader(input.emf, sizeof header, &header)) {
+        const std::optional<double> perInch
+            = metagfx::WindowUnitsPerInch(input.wmf, header.rclFrame, &placement.bounds);
+        if (!perInch)
+            return PlacementOf(input);
+        // Out of the header's range, it is refused with the reason.
+        placement.perInch = static_cast<int>(std::clamp(std::round(*perInch), 0.0, double(INT32_MAX)));
+    } else if (const auto& p = input.placeable) {
+        placement.bounds = { p->left, p->top, p->right, p->bottom };
+        if (p->unitsPerInch > 0)
+            placement.perInch = p->unitsPerInch;
+    } else {
+        GetMetafileInfo(input.wmf, &placement.bounds, nullptr, nullptr, nullptr, nullptr);
+    }
+    return placement;
+}
+
 // Writes the Windows metafile into `out` behind a placeable header that holds `placement`.
 int WritePlaceable(tools::CommandLine& cli, const std::string& out, HMETAFILE wmf, const Placement& placement)
 {
     std::string problem;
-    const auto header = metagfx::FormatPlaceableHeader(
-        placement.bounds, placement.perInch, placement.leastPerInch, &problem);
+    const auto header = placement.asGiven
+        ? metagfx::FormatPlaceableHeaderAsGiven(placement.bounds, placement.perInch, &problem)
+        : metagfx::FormatPlaceableHeader(
+            placement.bounds, placement.perInch, placement.leastPerInch, &problem);
     if (!header)
         return cli.Fail("cannot write " + out + ": " + problem);
     return WriteMetafile(cli, out, [&](HFILE file) {
@@ -298,7 +328,7 @@ int Convert(tools::CommandLine& cli, const std::string& in, const std::string& o
                 cli, out, [&](HFILE file) { return WriteWMF(file, input->wmf, nullptr) != FALSE; }));
     else
         status = tools::SayWindowsFormLosses(
-            cli, out, input->losses, WritePlaceable(cli, out, input->wmf, PlacementOf(*input)));
+            cli, out, input->losses, WritePlaceable(cli, out, input->wmf, ConvertedPlacementOf(*input)));
     return tools::SayTextDrawnAsStored(cli, out, RightToLeftText(*input), status);
 }
 

@@ -7,6 +7,7 @@
 #include "WmfPlayer.h"
 
 #include <win32/GdiEnhMetafiles.h>
+#include <win32/WinError.h>
 
 #include <pravane/gdi/MetafileConversion.h>
 #include <pravane/gdi/MetafileRecords.h>
@@ -308,10 +309,12 @@ TEST(MetafileConversion, AClipEndsWithARestore)
     DeleteEnhMetaFile(hemf);
 }
 
-// A clip of one rectangle stays a clip rectangle, which scales with the picture. Any other clip
-// (Inkscape's square clipped to a circle through a path) is written as a region in the converting
-// device's pixels, as regions are played: it fits the picture drawn at the frame's pixels alone,
-// and the conversion names that size.
+// A clip of one rectangle stays a clip rectangle, which scales with the picture, and an empty
+// clip (two rectangles that do not meet) two clip rectangles whose meeting is empty (one of no
+// area), which readers play as empty where they take an empty region for no clip. Any other clip (Inkscape's
+// square clipped to a circle through a path) is written as a region in the converting device's pixels, as
+// regions are played: it fits the picture drawn at the frame's pixels alone, and the conversion names that
+// size.
 TEST(MetafileConversion, AClipOfAnotherShapeIsNamedWithTheSizeItFits)
 {
     struct Case {
@@ -319,6 +322,7 @@ TEST(MetafileConversion, AClipOfAnotherShapeIsNamedWithTheSizeItFits)
         void (*clip)(emf_builder::EmfBuilder&);
         uint16_t written;
         bool named;
+        int times = 1; // the records written
     };
     const Case cases[] = {
         { "a rectangle",
@@ -326,6 +330,12 @@ TEST(MetafileConversion, AClipOfAnotherShapeIsNamedWithTheSizeItFits)
                 b.Ints(EMR_INTERSECTCLIPRECT, { 8, 8, 40, 40 });
             },
             META_INTERSECTCLIPRECT, false },
+        { "two rectangles that do not meet",
+            [](emf_builder::EmfBuilder& b) {
+                b.Ints(EMR_INTERSECTCLIPRECT, { 0, 0, 20, 20 })
+                    .Ints(EMR_INTERSECTCLIPRECT, { 30, 30, 60, 60 });
+            },
+            META_INTERSECTCLIPRECT, false, 2 },
         { "a path's circle",
             [](emf_builder::EmfBuilder& b) {
                 b.Ints(EMR_BEGINPATH, {}).Ints(EMR_ELLIPSE, { 8, 8, 56, 56 }).Ints(EMR_ENDPATH, {});
@@ -343,7 +353,7 @@ TEST(MetafileConversion, AClipOfAnotherShapeIsNamedWithTheSizeItFits)
         gdi::WindowsFormLosses losses;
         const std::vector<uint16_t> functions
             = RecordFunctions(gdi::WindowsMetafileOf(hemf, MM_ANISOTROPIC, losses));
-        EXPECT_EQ(std::count(functions.begin(), functions.end(), c.written), 1);
+        EXPECT_EQ(std::count(functions.begin(), functions.end(), c.written), c.times);
         ENHMETAHEADER header {};
         GetEnhMetaFileHeader(hemf, sizeof header, &header);
         const RECT frame = gdi::emf::FrameInPixels(header);
@@ -355,6 +365,54 @@ TEST(MetafileConversion, AClipOfAnotherShapeIsNamedWithTheSizeItFits)
         ExpectConversionDrawsTheSame(hemf, MM_ANISOTROPIC);
         DeleteEnhMetaFile(hemf);
     }
+}
+
+// A frame whose pixels pass the Windows form's 16-bit coordinates (10 x 5 metres at 96 to the
+// inch: 37,795 x 18,898) is converted in the scalable modes at fewer units that hold it, the whole
+// picture at its aspect, and drawn as the enhanced one draws it; in MM_TEXT and the fixed modes,
+// whose units cannot change, it is refused rather than cut.
+TEST(MetafileConversion, AFrameTooLargeForTheFormIsScaledOrRefused)
+{
+    const RECT frame { 0, 0, 1000000, 500000 }; // 0.01 mm
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    const RECT pixels { 0, 0, 37795, 18898 };
+    const gdi::ScopedSelect black(meta, GetStockObject(BLACK_BRUSH));
+    Ellipse(meta, 0, 0, 18898, 18898);
+    Rectangle(meta, 30000, 10000, pixels.right, pixels.bottom);
+    HENHMETAFILE hemf = CloseEnhMetaFile(meta);
+    ASSERT_TRUE(hemf);
+    testkit::PixelCanvas enhanced(400, 200);
+    const RECT at { 0, 0, 400, 200 };
+    ASSERT_TRUE(PlayEnhMetaFile(enhanced.dc(), hemf, &at));
+    const std::vector<BYTE> wmf = WinBitsOf(hemf);
+    HMETAFILE hmf = SetMetaFileBitsEx(UINT(wmf.size()), wmf.data());
+    RECT window {};
+    gdi::wmf::ForEachRecord(wmf, [&](std::span<const uint8_t> record) {
+        gdi::WmfParams p(record);
+        if (gdi::WmfRecordHeaderOf(record).function == META_SETWINDOWEXT && p.Fits(0, 2))
+            window = { 0, 0, p.IntAt(1), p.IntAt(0) };
+        return true;
+    });
+    EXPECT_EQ(window.right, INT16_MAX);
+    EXPECT_NEAR(window.bottom, INT16_MAX / 2, 1);
+    testkit::PixelCanvas windows(400, 200);
+    SetMapMode(windows.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(windows.dc(), window.right, window.bottom, nullptr);
+    SetViewportExtEx(windows.dc(), 400, 200, nullptr);
+    EXPECT_TRUE(PlayMetaFile(windows.dc(), hmf));
+    DeleteMetaFile(hmf);
+    size_t differing = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 400; ++x)
+            differing += windows.Pixel(x, y) != enhanced.Pixel(x, y);
+    EXPECT_LT(differing, 400u) << "of 80,000 pixels";
+    for (const int mode : { MM_TEXT, MM_LOMETRIC, MM_HIMETRIC, MM_LOENGLISH, MM_HIENGLISH, MM_TWIPS }) {
+        SCOPED_TRACE(mode);
+        SetLastError(0);
+        EXPECT_EQ(GetWinMetaFileBits(hemf, 0, nullptr, mode, nullptr), 0u);
+        EXPECT_EQ(GetLastError(), DWORD(ERROR_ARITHMETIC_OVERFLOW));
+    }
+    DeleteEnhMetaFile(hemf);
 }
 
 } // namespace

@@ -80,6 +80,18 @@ inline double InkOverlapInPlace(const testkit::Picture& ours, const testkit::Pic
     return either ? double(both) / either : 0;
 }
 
+// The box of a drawing's ink; none for a blank drawing.
+inline std::optional<RECT> InkBox(const testkit::Picture& picture)
+{
+    RECT box { picture.Width(), picture.Height(), 0, 0 };
+    for (LONG y = 0; y < picture.Height(); ++y)
+        for (LONG x = 0; x < picture.Width(); ++x)
+            if (IsInk(picture.At(x, y)))
+                box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                    std::max(box.bottom, y + 1) };
+    return box.right > box.left ? std::optional(box) : std::nullopt;
+}
+
 // The ink of two drawings compared where it
 // lies within each drawing's box of ink, so that the programs' margins and scales do not count:
 // both boxes are cut into the same grid, and a cell inked in one drawing matches when the other
@@ -87,19 +99,8 @@ inline double InkOverlapInPlace(const testkit::Picture& ours, const testkit::Pic
 // draws something.
 inline InkLikeness CompareInk(const testkit::Picture& ours, const testkit::Picture& theirs)
 {
-    struct Box {
-        LONG left, top, right, bottom; // right and bottom exclusive
-    };
-    auto inkBox = [&](const testkit::Picture& picture) -> std::optional<Box> {
-        Box box { picture.Width(), picture.Height(), 0, 0 };
-        for (LONG y = 0; y < picture.Height(); ++y)
-            for (LONG x = 0; x < picture.Width(); ++x)
-                if (IsInk(picture.At(x, y)))
-                    box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                        std::max(box.bottom, y + 1) };
-        return box.right > box.left ? std::optional(box) : std::nullopt;
-    };
-    const auto oursBox = inkBox(ours), theirsBox = inkBox(theirs);
+    using Box = RECT;
+    const auto oursBox = InkBox(ours), theirsBox = InkBox(theirs);
     if (!oursBox || !theirsBox)
         return {};
     constexpr int kColumns = 48;

@@ -309,40 +309,75 @@ TEST_F(ItemtoolTest, ItemsKeepTheirPicturesProportions)
     EXPECT_GT(InkAspect(*thumbnail), 10.0); // a line across, not nothing
 }
 
-// A vector item of Inkscape's picture of two shapes clipped, each followed by one that is not,
-// draws every shape at its size and in its thumbnail: what follows a clip is not clipped.
-TEST_F(ItemtoolTest, AVectorItemDrawsWhatFollowsAClip)
+// Vector items drawn at their size and in their thumbnails show each shape of their picture, and
+// nothing a clip hides: Inkscape's picture of two shapes clipped, each followed by one that is not
+// (what follows a clip is not clipped); its drawing of 79 x 53 cm, past the Windows form's 16-bit
+// coordinates in the converting device's pixels (every shape, the circle round, the right edge
+// kept); and a red rectangle hidden by an empty clip (two clip rectangles that do not meet).
+TEST_F(ItemtoolTest, AVectorItemDrawsEveryShapeOfItsPicture)
 {
-    std::filesystem::copy_file(
-        std::filesystem::path(METAFILE_FIXTURE_DIR) / "clipped.emf", m_folder / "clipped.emf");
-    Import(1, "clipped.emf", "clipped");
-    // The first clipped shape is black, which the thumbnail's mask takes out at any rate; the
-    // second is green, the unclipped ones red and blue.
     struct Colour {
         const char* name;
         int red, green, blue;
     };
-    constexpr Colour kShapes[]
-        = { { "red", 0xE0, 0, 0 }, { "green", 0x20, 0x80, 0x20 }, { "blue", 0x20, 0x40, 0xE0 } };
-    for (const bool thumbnail : { false, true }) {
-        SCOPED_TRACE(thumbnail ? "thumbnail" : "drawn");
-        std::vector<std::string> args { "draw", "clipped", "clipped.png" };
-        if (thumbnail)
-            args.push_back("--thumbnail");
-        const auto run = RunTool("itemtool", args, m_folder);
-        ASSERT_EQ(run.status, 0) << run.err;
-        const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path("clipped.png"));
-        ASSERT_TRUE(drawn);
-        for (const Colour& shape : kShapes) {
-            long pixels = 0;
-            for (LONG y = 0; y < drawn->Height(); ++y)
-                for (LONG x = 0; x < drawn->Width(); ++x) {
-                    const uint32_t p = drawn->At(x, y);
-                    pixels += std::abs(int(p >> 16) - shape.red) + std::abs(int(p >> 8 & 0xFF) - shape.green)
-                            + std::abs(int(p & 0xFF) - shape.blue)
-                        < 96;
-                }
-            EXPECT_GE(pixels, 20) << shape.name;
+    constexpr Colour kRed { "red", 0xE0, 0, 0 }, kGreen { "green", 0x20, 0x80, 0x20 },
+        kBlue { "blue", 0x20, 0x40, 0xE0 }, kPureRed { "red", 0xFF, 0, 0 };
+    struct Case {
+        const char* fixture;
+        std::vector<Colour> shown, hidden;
+        bool roundBlue; // its blue shape is a circle
+    };
+    // clipped.emf's first clipped shape is black, which the thumbnail's mask takes out at any
+    // rate; the second is green, the unclipped ones red and blue.
+    const Case cases[] = {
+        { "clipped.emf", { kRed, kGreen, kBlue }, {}, false },
+        { "large.emf", { kRed, kGreen, kBlue }, {}, true },
+        { "empty-clip.emf", { kBlue }, { kPureRed }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        std::filesystem::copy_file(
+            std::filesystem::path(METAFILE_FIXTURE_DIR) / c.fixture, m_folder / c.fixture);
+        const std::string item = std::filesystem::path(c.fixture).stem().string();
+        Import(1, c.fixture, item);
+        for (const bool thumbnail : { false, true }) {
+            SCOPED_TRACE(thumbnail ? "thumbnail" : "drawn");
+            std::vector<std::string> args { "draw", item, item + ".png" };
+            if (thumbnail)
+                args.push_back("--thumbnail");
+            const auto run = RunTool("itemtool", args, m_folder);
+            ASSERT_EQ(run.status, 0) << run.err;
+            const std::optional<testkit::Picture> drawn = testkit::ReadPicture(Path(item + ".png"));
+            ASSERT_TRUE(drawn);
+            // The pixels of a colour, and their box.
+            const auto find = [&](const Colour& shape) {
+                long pixels = 0;
+                RECT box { drawn->Width(), drawn->Height(), 0, 0 };
+                for (LONG y = 0; y < drawn->Height(); ++y)
+                    for (LONG x = 0; x < drawn->Width(); ++x) {
+                        const uint32_t p = drawn->At(x, y);
+                        if (std::abs(int(p >> 16) - shape.red) + std::abs(int(p >> 8 & 0xFF) - shape.green)
+                                + std::abs(int(p & 0xFF) - shape.blue)
+                            < 96) {
+                            ++pixels;
+                            box = { std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                std::max(box.bottom, y + 1) };
+                        }
+                    }
+                return std::pair(pixels, box);
+            };
+            for (const Colour& shape : c.shown)
+                EXPECT_GE(find(shape).first, 20) << shape.name;
+            for (const Colour& shape : c.hidden)
+                EXPECT_EQ(find(shape).first, 0) << shape.name;
+            if (c.roundBlue) {
+                const RECT circle = find(kBlue).second;
+                EXPECT_NEAR(double(gdi::Width(circle)) / gdi::Height(circle), 1, 0.06);
+                // From the red square's top left corner to the green one's bottom right: 770 x
+                // 510 of the drawing's units.
+                const RECT red = find(kRed).second, green = find(kGreen).second;
+                EXPECT_NEAR(double(green.right - red.left) / (green.bottom - red.top), 770.0 / 510, 0.05);
+            }
         }
     }
 }

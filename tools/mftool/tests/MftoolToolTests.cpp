@@ -1,6 +1,7 @@
 // mftool through its command line: the sample recorded in both kinds, described, rendered and
 // converted; refusals with their reasons.
 #include "EmfBuilder.h"
+#include "OutsidePlayback.h"
 #include "RunTool.h"
 
 #include <pravane/gdi/Guards.h>
@@ -165,8 +166,9 @@ TEST_F(MftoolTest, ConvertsBetweenTheKinds)
     ASSERT_EQ(run.status, 0) << run.err;
     run = RunTool("mftool", { "info", "e.wmf" }, m_folder);
     EXPECT_NE(run.out.find("  ELLIPSE 2\n"), std::string::npos) << run.out;
-    // Its placeable box is the enhanced frame in 0.01 mm, not the window's pixels.
-    EXPECT_NE(run.out.find("placeable: box 0 0 16000 12000,"), std::string::npos) << run.out;
+    // Its placeable box is the window, in the records' own units, with the units per inch that
+    // keep the enhanced frame (WrittenPlaceableBoxesFitTheirHeader).
+    EXPECT_NE(run.out.find("placeable: box 0 0 605 454, 96 units per inch"), std::string::npos) << run.out;
 }
 
 TEST_F(MftoolTest, WarpsThroughEnvelopesAndImports)
@@ -385,7 +387,10 @@ TEST_F(MftoolTest, AClipThatIsNotOneRectangleIsNamedInConversion)
 }
 
 // Every placeable header mftool writes holds its box: a warp 6000 pixels wide is placed at fewer
-// units per inch than 2,540, whole pixels still, and a header in twips converts at its own size.
+// units per inch than 2,540, whole pixels still. A conversion's box is in the records' own units,
+// which readers take it in: a header in twips stays as it is, and an enhanced picture's box is the
+// window it was converted to, with the units per inch that keep its frame (the sample's 160 x 120
+// mm at 96 to the inch; Inkscape's drawing of 79 x 53 cm, past 16 bits at its 1,200, at 1,054).
 TEST_F(MftoolTest, WrittenPlaceableBoxesFitTheirHeader)
 {
     ASSERT_EQ(RunTool("mftool", { "sample", "s.wmf" }, m_folder).status, 0);
@@ -410,8 +415,86 @@ TEST_F(MftoolTest, WrittenPlaceableBoxesFitTheirHeader)
     std::ofstream(m_folder / "twips.wmf", std::ios::binary) << twips;
     ASSERT_EQ(RunTool("mftool", { "convert", "twips.wmf", "back.wmf" }, m_folder).status, 0);
     run = RunTool("mftool", { "info", "back.wmf" }, m_folder);
-    EXPECT_NE(run.out.find("placeable: box 0 0 5080 2540, 2540 units per inch"), std::string::npos)
+    EXPECT_NE(run.out.find("placeable: box 0 0 2880 1440, 1440 units per inch"), std::string::npos)
         << run.out;
+
+    std::filesystem::copy_file(
+        std::filesystem::path(MFTOOL_FIXTURE_DIR) / "large.emf", m_folder / "large.emf");
+    ASSERT_EQ(RunTool("mftool", { "sample", "s.emf" }, m_folder).status, 0);
+    struct Converted {
+        const char* source;
+        std::string box;
+        const char* perInch;
+    };
+    const Converted converted[] = {
+        { "s.emf", "0 0 605 454", "96" },
+        { "large.emf", "0 0 32767 22024", "1054" },
+    };
+    for (const Converted& c : converted) {
+        SCOPED_TRACE(c.source);
+        ASSERT_EQ(RunTool("mftool", { "convert", c.source, "c.wmf" }, m_folder).status, 0);
+        run = RunTool("mftool", { "info", "c.wmf" }, m_folder);
+        EXPECT_NE(
+            run.out.find("placeable: box " + c.box + ", " + c.perInch + " units per inch"), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.out.find("bounds: window " + c.box + ","), std::string::npos) << run.out;
+    }
+}
+
+// Inkscape's drawing of 79 x 53 cm passes the Windows form's 16-bit coordinates in the pixels of
+// its reference device (1,200 to the inch): converted with and without the placeable header, at
+// fewer units, it draws whole, as the enhanced one draws, where its right edge was cut before.
+TEST_F(MftoolTest, ALargeDrawingIsConvertedWhole)
+{
+    std::filesystem::copy_file(
+        std::filesystem::path(MFTOOL_FIXTURE_DIR) / "large.emf", m_folder / "large.emf");
+    ASSERT_EQ(
+        RunTool("mftool", { "render", "large.emf", "enhanced.png", "--width", "400" }, m_folder).status, 0);
+    const auto enhanced = testkit::ReadPicture((m_folder / "enhanced.png").string());
+    ASSERT_TRUE(enhanced);
+    for (const bool plain : { false, true }) {
+        SCOPED_TRACE(plain ? "plain" : "placeable");
+        std::vector<std::string> args { "convert", "large.emf", "large.wmf" };
+        if (plain)
+            args.push_back("--plain");
+        auto run = RunTool("mftool", args, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        run = RunTool("mftool", { "render", "large.wmf", "windows.png", "--width", "400" }, m_folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const auto windows = testkit::ReadPicture((m_folder / "windows.png").string());
+        ASSERT_TRUE(windows);
+        EXPECT_GE(tooltest::InkOverlapInPlace(*enhanced, *windows), 0.95);
+    }
+}
+
+// Inkscape's line of width 12 with flat ends dashed 0, 36: dashes of no length cover nothing, so
+// nothing of it is drawn or written (3 specks were drawn, and 16 round dots written), beside the
+// blue square drawn before it.
+TEST_F(MftoolTest, AFlatDashOfNoLengthIsNeitherDrawnNorWritten)
+{
+    std::filesystem::copy_file(
+        std::filesystem::path(MFTOOL_FIXTURE_DIR) / "empty-dashes.emf", m_folder / "dashes.emf");
+    ASSERT_EQ(RunTool("mftool", { "convert", "dashes.emf", "dashes.wmf" }, m_folder).status, 0);
+    const std::string info = RunTool("mftool", { "info", "dashes.wmf" }, m_folder).out;
+    EXPECT_EQ(RecordCount(info, "POLYLINE"), 0) << info;
+    EXPECT_EQ(RecordCount(info, "SETPIXEL"), 0) << info;
+    for (const char* file : { "dashes.emf", "dashes.wmf" }) {
+        SCOPED_TRACE(file);
+        ASSERT_EQ(RunTool("mftool", { "render", file, "drawn.png", "--width", "400" }, m_folder).status, 0);
+        const auto drawn = testkit::ReadPicture((m_folder / "drawn.png").string());
+        ASSERT_TRUE(drawn);
+        long dark = 0, blue = 0;
+        for (LONG y = 0; y < drawn->Height(); ++y)
+            for (LONG x = 0; x < drawn->Width(); ++x) {
+                const uint32_t p = drawn->At(x, y);
+                const int r = int(p >> 16 & 0xFF), g = int(p >> 8 & 0xFF), b = int(p & 0xFF);
+                dark += r + g + b < 300 && b < 128;
+                blue += b > 160 && r < 96;
+            }
+        EXPECT_EQ(dark, 0);
+        EXPECT_GT(blue, 100);
+    }
 }
 
 TEST_F(MftoolTest, RefusalsSayWhy)

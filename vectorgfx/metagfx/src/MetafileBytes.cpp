@@ -36,37 +36,21 @@ std::optional<RECT> BoxAt(const RECT& bounds, int boundsPerInch, int unitsPerInc
     return box;
 }
 
-} // namespace
-
-std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
-    const RECT& bounds, int boundsPerInch, int leastPerInch, std::string* problem)
+bool UnitsPerInchHeld(int unitsPerInch, std::string* problem)
 {
-    if (boundsPerInch < 1 || boundsPerInch > kMostUnitsPerInch || leastPerInch < 1
-        || leastPerInch > kMostUnitsPerInch) {
-        if (problem)
-            *problem = "a placeable header's units per inch are from 1 to 65535";
-        return std::nullopt;
-    }
-    int unitsPerInch = kPlaceableUnitsPerInch;
-    std::optional<RECT> box = BoxAt(bounds, boundsPerInch, unitsPerInch);
-    // Whole multiples of the picture's own units keep a box given in them exact.
-    for (int times = (kPlaceableUnitsPerInch - 1) / leastPerInch; !box && times >= 1; --times) {
-        unitsPerInch = times * leastPerInch;
-        box = BoxAt(bounds, boundsPerInch, unitsPerInch);
-    }
-    if (!box) {
-        if (problem)
-            *problem = "the picture is too large for a Windows metafile's placeable header: its box ("
-                + std::to_string(bounds.left) + " " + std::to_string(bounds.top) + " "
-                + std::to_string(bounds.right) + " " + std::to_string(bounds.bottom) + " at "
-                + std::to_string(boundsPerInch) + " units per inch) passes the header's 16-bit fields at "
-                + std::to_string(std::min<int>(leastPerInch, kPlaceableUnitsPerInch)) + " units per inch";
-        return std::nullopt;
-    }
+    if (unitsPerInch >= 1 && unitsPerInch <= kMostUnitsPerInch)
+        return true;
+    if (problem)
+        *problem = "a placeable header's units per inch are from 1 to 65535";
+    return false;
+}
+
+std::array<uint8_t, kPlaceableSize> HeaderBytes(const RECT& box, int unitsPerInch)
+{
     kernel::ByteWriter out;
     out.WriteU32LE(kPlaceableKey);
     out.WriteU16LE(0); // handle
-    for (LONG value : { box->left, box->top, box->right, box->bottom })
+    for (LONG value : { box.left, box.top, box.right, box.bottom })
         out.WriteU16LE(static_cast<uint16_t>(value));
     out.WriteU16LE(static_cast<uint16_t>(unitsPerInch));
     out.WriteU32LE(0); // reserved
@@ -77,6 +61,50 @@ std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
     std::array<uint8_t, kPlaceableSize> bytes {};
     std::copy(out.Bytes().begin(), out.Bytes().end(), bytes.begin());
     return bytes;
+}
+
+std::string TooLarge(const RECT& bounds, int boundsPerInch, int unitsPerInch)
+{
+    return "the picture is too large for a Windows metafile's placeable header: its box ("
+        + std::to_string(bounds.left) + " " + std::to_string(bounds.top) + " " + std::to_string(bounds.right)
+        + " " + std::to_string(bounds.bottom) + " at " + std::to_string(boundsPerInch)
+        + " units per inch) passes the header's 16-bit fields at " + std::to_string(unitsPerInch)
+        + " units per inch";
+}
+
+} // namespace
+
+std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeaderAsGiven(
+    const RECT& box, int unitsPerInch, std::string* problem)
+{
+    if (!UnitsPerInchHeld(unitsPerInch, problem))
+        return std::nullopt;
+    if (!BoxAt(box, unitsPerInch, unitsPerInch)) {
+        if (problem)
+            *problem = TooLarge(box, unitsPerInch, unitsPerInch);
+        return std::nullopt;
+    }
+    return HeaderBytes(box, unitsPerInch);
+}
+
+std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
+    const RECT& bounds, int boundsPerInch, int leastPerInch, std::string* problem)
+{
+    if (!UnitsPerInchHeld(boundsPerInch, problem) || !UnitsPerInchHeld(leastPerInch, problem))
+        return std::nullopt;
+    int unitsPerInch = kPlaceableUnitsPerInch;
+    std::optional<RECT> box = BoxAt(bounds, boundsPerInch, unitsPerInch);
+    // Whole multiples of the picture's own units keep a box given in them exact.
+    for (int times = (kPlaceableUnitsPerInch - 1) / leastPerInch; !box && times >= 1; --times) {
+        unitsPerInch = times * leastPerInch;
+        box = BoxAt(bounds, boundsPerInch, unitsPerInch);
+    }
+    if (!box) {
+        if (problem)
+            *problem = TooLarge(bounds, boundsPerInch, std::min<int>(leastPerInch, kPlaceableUnitsPerInch));
+        return std::nullopt;
+    }
+    return HeaderBytes(*box, unitsPerInch);
 }
 
 std::optional<MetaHeader> ReadMetaHeader(std::span<const std::byte> bytes)

@@ -32,22 +32,13 @@ double AspectOf(double width, double height)
 
 constexpr int kHundredthsOfAMillimetrePerInch = 2540;
 
-// The picture's own units per inch when placed in `box` (in 0.01 mm): its window's units over the
-// box, the coarser axis's, so that the window fits the header's fields; without a window the
-// box's own units.
+// The picture's own units per inch when placed in `box` (in 0.01 mm), held to the header's
+// choices; without a window the box's own units.
 int OwnUnitsPerInch(HMETAFILE wmf, const RECT& box)
 {
-    RECT window {};
-    const double boxWidth = std::fabs(double(box.right) - box.left);
-    const double boxHeight = std::fabs(double(box.bottom) - box.top);
-    if (!GetMetafileInfo(wmf, &window, nullptr, nullptr, nullptr, nullptr) || boxWidth == 0 || boxHeight == 0)
-        return kHundredthsOfAMillimetrePerInch;
-    const double across
-        = std::fabs(double(window.right) - window.left) * kHundredthsOfAMillimetrePerInch / boxWidth;
-    const double down
-        = std::fabs(double(window.bottom) - window.top) * kHundredthsOfAMillimetrePerInch / boxHeight;
-    return static_cast<int>(
-        std::clamp(std::lround(std::min(across, down)), 1L, long(kHundredthsOfAMillimetrePerInch)));
+    const std::optional<double> own = metagfx::WindowUnitsPerInch(wmf, box, nullptr);
+    return own ? static_cast<int>(std::clamp(std::lround(*own), 1L, long(kHundredthsOfAMillimetrePerInch)))
+               : kHundredthsOfAMillimetrePerInch;
 }
 
 bool WriteAll(HFILE file, std::span<const std::byte> bytes)
@@ -136,6 +127,21 @@ ReadResult ReadPicture(HFILE file, LONG start)
 }
 
 } // namespace
+
+std::optional<double> metagfx::WindowUnitsPerInch(HMETAFILE wmf, const RECT& box, RECT* window)
+{
+    RECT own {};
+    const double boxWidth = std::fabs(double(box.right) - box.left);
+    const double boxHeight = std::fabs(double(box.bottom) - box.top);
+    if (!GetMetafileInfo(wmf, &own, nullptr, nullptr, nullptr, nullptr) || boxWidth == 0 || boxHeight == 0)
+        return std::nullopt;
+    if (window)
+        *window = own;
+    const double across
+        = std::fabs(double(own.right) - own.left) * kHundredthsOfAMillimetrePerInch / boxWidth;
+    const double down = std::fabs(double(own.bottom) - own.top) * kHundredthsOfAMillimetrePerInch / boxHeight;
+    return std::min(across, down);
+}
 
 HMETAFILE ReadCDMF(HFILE file, double* aspect, int* kind)
 {

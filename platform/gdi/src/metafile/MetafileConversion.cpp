@@ -92,25 +92,53 @@ std::vector<BYTE> EnhancedBytes(HENHMETAFILE hemf)
     return bytes;
 }
 
-// The recording's logical units per pixel of the reference device: the pixels themselves for
-// MM_TEXT and for the scalable modes (whose window is the frame in pixels), else the fixed
-// mode's units, y up.
-gdi::WorldTransform OutputTransform(HDC recording, const ENHMETAHEADER& header, int mapMode)
+bool Scalable(int mapMode)
 {
-    if (mapMode == MM_TEXT || mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC)
-        return {};
-    const bool sized = header.szlDevice.cx > 0 && header.szlDevice.cy > 0 && header.szlMillimeters.cx > 0
-        && header.szlMillimeters.cy > 0;
-    gdi::Mapping mapping;
-    gdi::ApplyMapMode(mapping, mapMode,
-        sized ? gdi::DeviceMetrics { header.szlDevice.cx, header.szlDevice.cy, header.szlMillimeters.cx,
-            header.szlMillimeters.cy }
-              : gdi::DeviceContext::FromHandle(recording)->GetDevice().Metrics());
-    return mapping.PageTransform().Inverse();
+    return mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC;
+}
+
+// The farthest a rectangle reaches from the origin or across: what 16-bit coordinates must hold.
+double Reach(double left, double top, double right, double bottom)
+{
+    return std::max({ std::fabs(left), std::fabs(top), std::fabs(right), std::fabs(bottom),
+        std::fabs(right - left), std::fabs(bottom - top) });
+}
+
+// The recording's logical units per pixel of the reference device: for MM_TEXT the pixels; for
+// the scalable modes (whose window is the frame) the pixels where the frame in them fits the
+// form's 16-bit coordinates, else scaled down until it does, so that the whole picture holds at
+// its aspect; else the fixed mode's units, y up. None when the frame passes those coordinates in
+// units that cannot be scaled.
+std::optional<gdi::WorldTransform> OutputTransform(
+    HDC recording, const ENHMETAHEADER& header, const RECT& frame, int mapMode)
+{
+    constexpr double kMostCoordinate = INT16_MAX;
+    gdi::WorldTransform out;
+    if (mapMode != MM_TEXT && !Scalable(mapMode)) {
+        const bool sized = header.szlDevice.cx > 0 && header.szlDevice.cy > 0 && header.szlMillimeters.cx > 0
+            && header.szlMillimeters.cy > 0;
+        gdi::Mapping mapping;
+        gdi::ApplyMapMode(mapping, mapMode,
+            sized ? gdi::DeviceMetrics { header.szlDevice.cx, header.szlDevice.cy, header.szlMillimeters.cx,
+                header.szlMillimeters.cy }
+                  : gdi::DeviceContext::FromHandle(recording)->GetDevice().Metrics());
+        out = mapping.PageTransform().Inverse();
+    }
+    double left = 0, top = 0, right = 0, bottom = 0;
+    out.Apply(frame.left, frame.top, left, top);
+    out.Apply(frame.right, frame.bottom, right, bottom);
+    const double reach = Reach(left, top, right, bottom);
+    if (reach <= kMostCoordinate)
+        return out;
+    if (!Scalable(mapMode))
+        return std::nullopt;
+    const double scale = kMostCoordinate / reach;
+    return gdi::WorldTransform { scale, 0, 0, scale, 0, 0 };
 }
 
 // The records played into the frame on a DC that folds their mapping and world transforms into
-// a Windows recording, which starts with the mapping the caller asked for.
+// a Windows recording, which starts with the mapping the caller asked for. Nothing, with
+// ERROR_ARITHMETIC_OVERFLOW, when the form cannot hold the frame in that mapping.
 std::vector<BYTE> RecordAsWindowsMetafile(
     HENHMETAFILE hemf, const ENHMETAHEADER& header, int mapMode, gdi::WindowsFormLosses& losses)
 {
@@ -118,21 +146,34 @@ std::vector<BYTE> RecordAsWindowsMetafile(
     if (!wmf)
         return {};
     const RECT frame = emf::FrameInPixels(header);
-    SetMapMode(wmf, mapMode);
-    if (mapMode == MM_ANISOTROPIC || mapMode == MM_ISOTROPIC) {
-        SetWindowOrgEx(wmf, frame.left, frame.top, nullptr);
-        SetWindowExtEx(
-            wmf, std::max<LONG>(gdi::Width(frame), 1), std::max<LONG>(gdi::Height(frame), 1), nullptr);
+    const std::optional<gdi::WorldTransform> toOutput = OutputTransform(wmf, header, frame, mapMode);
+    if (!toOutput) {
+        DeleteMetaFile(CloseMetaFile(wmf));
+        SetLastError(ERROR_ARITHMETIC_OVERFLOW);
+        return {};
     }
-    auto device = std::make_unique<gdi::WmfFoldingDevice>(wmf, OutputTransform(wmf, header, mapMode));
+    SetMapMode(wmf, mapMode);
+    auto device = std::make_unique<gdi::WmfFoldingDevice>(wmf, *toOutput);
     gdi::WmfFoldingDevice& folding = *device;
+    // A clip of another shape than a rectangle fits the window's units, or the frame's pixels.
+    SIZE clipFits { gdi::Width(frame), gdi::Height(frame) };
+    if (Scalable(mapMode)) {
+        double left = 0, top = 0, right = 0, bottom = 0;
+        toOutput->Apply(frame.left, frame.top, left, top);
+        toOutput->Apply(frame.right, frame.bottom, right, bottom);
+        const POINT origin { static_cast<LONG>(std::lround(left)), static_cast<LONG>(std::lround(top)) };
+        clipFits = { std::max<LONG>(static_cast<LONG>(std::lround(right)) - origin.x, 1),
+            std::max<LONG>(static_cast<LONG>(std::lround(bottom)) - origin.y, 1) };
+        SetWindowOrgEx(wmf, origin.x, origin.y, nullptr);
+        SetWindowExtEx(wmf, clipFits.cx, clipFits.cy, nullptr);
+    }
     const gdi::GdiObject<HDC> dc(gdi::CreateDeviceContext(gdi::DCKind::Device, std::move(device)));
     if (!dc)
         return {};
     PlayEnhMetaFile(dc.Get(), hemf, &frame);
     losses.characters = folding.LostCharacters();
     if (folding.WroteClipRegion())
-        losses.clipOnlyAt = SIZE { gdi::Width(frame), gdi::Height(frame) };
+        losses.clipOnlyAt = clipFits;
     HMETAFILE hmf = folding.Close();
     if (!hmf)
         return {};

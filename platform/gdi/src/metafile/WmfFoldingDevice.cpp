@@ -113,11 +113,18 @@ bool WmfFoldingDevice::UserStyledOutline(DeviceContext& dc, std::span<const POIN
     // pen ends flat are laid out that much shorter, the difference shared by the gaps either
     // side, so that they cover what the raster device's flat ones do; each keeps a pixel, as a
     // line of no length is no dot to most readers. Round and square ends keep the lengths, but a
-    // dash under a pixel (a round dot) runs on a pixel into the gap after it.
+    // dash under a pixel (a round dot) runs on a pixel into the gap after it. A flat dash too short
+    // to cover a pixel is not written, nor one of a pixel at most across a pen more than twice as
+    // wide: a sliver, which the form's round ends would make a dot of the whole width.
     const LONG width = PenDeviceWidth(dc.Map(), pen);
     std::vector<double> dashes = UserDashes(pen, width);
-    const bool wide = width > 1 && dashes.size() % 2 == 0;
-    const bool flat = !pen.IsGeometric() || (pen.FullStyle() & PS_ENDCAP_MASK) == PS_ENDCAP_FLAT;
+    const bool wide = width > 1;
+    const bool flat = EndCap(pen) == PS_ENDCAP_FLAT;
+    const double shortest = ShortestDash(pen);
+    for (size_t i = 0; shortest > 0 && i < dashes.size(); i += 2) {
+        if (dashes[i] <= 1 && dashes[i] < width / 2.0)
+            dashes[i] = 0;
+    }
     std::vector<double> shortenings(dashes.size());
     for (size_t i = 0; wide && flat && i < dashes.size(); i += 2)
         shortenings[i] = std::clamp(dashes[i] - 1, 0.0, double(width));
@@ -135,7 +142,7 @@ bool WmfFoldingDevice::UserStyledOutline(DeviceContext& dc, std::span<const POIN
     // The path starts in the gap before the first dash, as far before it as that dash was cut.
     constexpr LONG kFar = 1 << 29;
     const double phase = wide && flat ? period - shortenings.front() / 2 : 0;
-    const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, phase)
+    const auto runs = DashRuns(device, dashes, { -kFar, -kFar, kFar, kFar }, phase, shortest)
                           .value_or(std::vector<std::vector<POINT>> { device });
     // A dash a pixel long is no dot where the picture is drawn so small that the pen is a pixel
     // wide: its middle pixel is set too, which the dot covers at larger sizes.

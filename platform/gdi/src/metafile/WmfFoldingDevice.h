@@ -98,6 +98,8 @@ private:
     std::pair<POINT, POINT> DeviceCorners(const DeviceContext& dc, const BlitBox& box) const;
     // A blit box: the mapped origin and far corner, keeping the signs of its size.
     BlitBox MapBox(const DeviceContext& dc, const BlitBox& box) const;
+    // A device region in the output's units.
+    Region OutRegion(const Region& device) const;
     // A logical region in the output's units, as a region handle the caller deletes.
     GdiObject<HRGN> MapRegion(const DeviceContext& dc, const Region& region) const;
 
@@ -106,6 +108,8 @@ private:
     bool Sync(const DeviceContext& dc);
     // Ends the clip last written, if any, and writes the one given.
     void WriteClip(const std::optional<Region>& clip);
+    // Writes an empty clip as every reader plays it.
+    void WriteEmptyClip();
     bool SyncText(DeviceContext& dc);
     void SyncPosition(const DeviceContext& dc);
     // The pen and font recorded for the DC's: the DC's own when the mapping leaves them alone,

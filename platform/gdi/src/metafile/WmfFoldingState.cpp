@@ -128,16 +128,19 @@ BlitBox WmfFoldingDevice::MapBox(const DeviceContext& dc, const BlitBox& box) co
     return { a.x, a.y, b.x - a.x, b.y - a.y };
 }
 
+Region WmfFoldingDevice::OutRegion(const Region& device) const
+{
+    if (m_identityOutput)
+        return device;
+    Region out;
+    for (const RECT& rc : device.Rects())
+        out = Region::Combine(out, Region(OutRect(rc)), RGN_OR);
+    return out;
+}
+
 GdiObject<HRGN> WmfFoldingDevice::MapRegion(const DeviceContext& dc, const Region& region) const
 {
-    Region device = ToDeviceRegion(dc.Map(), region);
-    if (!m_identityOutput) {
-        Region out;
-        for (const RECT& rc : device.Rects())
-            out = Region::Combine(out, Region(OutRect(rc)), RGN_OR);
-        device = std::move(out);
-    }
-    return GdiObject<HRGN>(NewRegionHandle(std::move(device)));
+    return GdiObject<HRGN>(NewRegionHandle(OutRegion(ToDeviceRegion(dc.Map(), region))));
 }
 
 HGDIOBJ WmfFoldingDevice::PenFor(const DeviceContext& dc)
@@ -180,27 +183,49 @@ HGDIOBJ WmfFoldingDevice::FontFor(const DeviceContext& dc, std::optional<BYTE> c
     return copy ? copy : selected;
 }
 
-// The clip is kept in device pixels, as clip regions are written and played. Each clip is
-// written in a saved state of its own and ended by restoring it: the form has no record that
-// takes a clip away, and readers do not take a region over the whole plane for one. A rectangle,
-// where those pixels are the recording's units, is written as one: many readers skip clip
-// regions.
+// The clip is kept in the played DC's device pixels. Each clip is written in a saved state of its
+// own and ended by restoring it: the form has no record that takes a clip away, and readers do
+// not take a region over the whole plane for one. Where the output's units are those pixels
+// scaled (the scalable modes), a rectangle is written as one, since many readers skip clip
+// regions, and any other shape as a region in the output's units, which fits the picture drawn
+// at its window's size alone; in the fixed modes such clips are regions in the device pixels, as
+// regions are recorded. An empty clip is written as rectangles in any mode, since readers take
+// an empty region for no clip.
 void WmfFoldingDevice::WriteClip(const std::optional<Region>& clip)
 {
     if (m_writtenClip)
         RestoreDC(m_recording, -1);
     if (clip) {
         SaveDC(m_recording);
-        if (clip->Complexity() == SIMPLEREGION && m_toOutput.IsIdentity()) {
-            const RECT box = clip->Bounds();
+        const bool scaledPixels = m_toOutput.IsAxisAligned() && m_toOutput.m11 > 0 && m_toOutput.m22 > 0;
+        if (clip->IsEmpty()) {
+            WriteEmptyClip();
+        } else if (scaledPixels && clip->Complexity() == SIMPLEREGION) {
+            const RECT box = OutRect(clip->Bounds());
             IntersectClipRect(m_recording, box.left, box.top, box.right, box.bottom);
         } else {
-            const GdiObject<HRGN> region(NewRegionHandle(*clip));
+            const GdiObject<HRGN> region(NewRegionHandle(scaledPixels ? OutRegion(*clip) : *clip));
             SelectClipRgn(m_recording, region.Get());
             m_wroteClipRegion = true;
         }
     }
     m_writtenClip = clip;
+}
+
+// A rectangle of no area, which LibreOffice clips to the unit there, then a unit beside it, since
+// wmf2gd takes an empty rectangle for no clip; Inkscape and our player intersect the two, which is
+// empty. Both lie at the far end of the 16-bit plane beyond the picture's far corner: LibreOffice
+// draws through that unit and shows the page around the picture, and passes over a clip outside
+// the picture nearer the origin.
+void WmfFoldingDevice::WriteEmptyClip()
+{
+    constexpr LONG kFar = INT16_MAX - 2;
+    // The far corner's way along each axis of the output, which is y up in the fixed modes.
+    const LONG stepX = m_toOutput.m11 < 0 ? -1 : 1, stepY = m_toOutput.m22 < 0 ? -1 : 1;
+    const POINT far { stepX * kFar, stepY * kFar };
+    IntersectClipRect(m_recording, far.x, far.y, far.x, far.y);
+    const RECT beside = Normalized({ far.x + stepX, far.y + stepY, far.x + 2 * stepX, far.y + 2 * stepY });
+    IntersectClipRect(m_recording, beside.left, beside.top, beside.right, beside.bottom);
 }
 
 bool WmfFoldingDevice::Sync(const DeviceContext& dc)

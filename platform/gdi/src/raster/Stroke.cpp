@@ -48,9 +48,13 @@ std::vector<int> ThinDashes(const Pen& pen, LONG width)
         const std::span<const int> standard = StandardDashes(pen.LineStyle());
         return { standard.begin(), standard.end() };
     }
+    // Each is a pixel at least, but for a dash too short to cover one, which is left out.
+    const double shortest = ShortestDash(pen);
     std::vector<int> out;
     for (double length : UserDashes(pen, width))
-        out.push_back(std::max(1, static_cast<int>(std::lround(length))));
+        out.push_back(length < shortest && out.size() % 2 == 0
+                ? 0
+                : std::max(1, static_cast<int>(std::lround(length))));
     return out;
 }
 
@@ -217,7 +221,8 @@ RunEnds PathEnds(const std::vector<POINT>& path)
 }
 
 std::optional<std::vector<std::vector<POINT>>> DashRunsWithEnds(std::span<const POINT> path,
-    std::span<const double> dashes, const RECT& window, double phase, std::vector<RunEnds>* ends);
+    std::span<const double> dashes, const RECT& window, double phase, double shortest,
+    std::vector<RunEnds>* ends);
 
 // The quads of a dash's square caps: half the width past its first point and past its last.
 void SquareCaps(
@@ -237,11 +242,11 @@ template <class PaintQuad, class PaintDisk>
 void ForEachWideDashPiece(const std::vector<POINT>& path, const Pen& pen, LONG width,
     std::span<const double> dashes, const RECT& window, PaintQuad&& quad, PaintDisk&& disk)
 {
-    const UINT cap = pen.IsGeometric() ? pen.FullStyle() & PS_ENDCAP_MASK : PS_ENDCAP_FLAT;
+    const UINT cap = EndCap(pen);
     const RECT near { window.left - width, window.top - width, window.right + width, window.bottom + width };
     std::vector<RunEnds> ends;
     std::vector<std::vector<POINT>> runs;
-    if (auto dashed = DashRunsWithEnds(path, dashes, near, 0, &ends))
+    if (auto dashed = DashRunsWithEnds(path, dashes, near, 0, ShortestDash(pen), &ends))
         runs = std::move(*dashed);
     else {
         runs.assign(1, path);
@@ -310,7 +315,8 @@ std::vector<POINT> PenPath(std::span<const POINT> points, bool closed)
 }
 
 std::optional<std::vector<std::vector<POINT>>> DashRunsWithEnds(std::span<const POINT> path,
-    std::span<const double> dashes, const RECT& window, double phase, std::vector<RunEnds>* ends)
+    std::span<const double> dashes, const RECT& window, double phase, double shortest,
+    std::vector<RunEnds>* ends)
 {
     double period = 0;
     for (double length : dashes)
@@ -362,6 +368,19 @@ std::optional<std::vector<std::vector<POINT>>> DashRunsWithEnds(std::span<const 
         advance(at);
         const double end = within->second * length;
         while (at < end) {
+            if (dash % 2 == 0 && dashes[dash] < shortest) {
+                // Passed over along its length, so that the pattern keeps its phase.
+                inRun = false;
+                if (left <= 0) {
+                    dash = (dash + 1) % dashes.size();
+                    left = dashes[dash];
+                    continue;
+                }
+                const double step = std::min(end - at, left);
+                at += step;
+                advance(step);
+                continue;
+            }
             const double step = std::min(end - at, std::max(left, kShortest));
             if (dash % 2 == 0) {
                 if (++pieces > kMostPieces)
@@ -395,13 +414,30 @@ std::vector<double> UserDashes(const Pen& pen, LONG width)
     out.reserve(pen.UserStyle().size());
     for (DWORD length : pen.UserStyle())
         out.push_back(std::min(length * scale, double(1 << 24)));
+    // The style alternates dash and gap across its end: one of odd length is read twice, the
+    // second time with dash and gap swapped.
+    if (const size_t count = out.size(); count % 2 == 1) {
+        out.reserve(2 * count);
+        for (size_t i = 0; i < count; ++i)
+            out.push_back(out[i]);
+    }
     return out;
 }
 
-std::optional<std::vector<std::vector<POINT>>> DashRuns(
-    std::span<const POINT> path, std::span<const double> dashes, const RECT& window, double phase)
+UINT EndCap(const Pen& pen)
 {
-    return DashRunsWithEnds(path, dashes, window, phase, nullptr);
+    return pen.IsGeometric() ? pen.FullStyle() & PS_ENDCAP_MASK : PS_ENDCAP_FLAT;
+}
+
+double ShortestDash(const Pen& pen)
+{
+    return pen.IsGeometric() && EndCap(pen) == PS_ENDCAP_FLAT ? 0.5 : 0;
+}
+
+std::optional<std::vector<std::vector<POINT>>> DashRuns(std::span<const POINT> path,
+    std::span<const double> dashes, const RECT& window, double phase, double shortest)
+{
+    return DashRunsWithEnds(path, dashes, window, phase, shortest, nullptr);
 }
 
 LONG PenDeviceWidth(const Mapping& map, const Pen& pen)
@@ -507,6 +543,15 @@ StrokeRegions StrokePolyline(
     std::vector<POINT> on, off, segment;
     size_t dash = 0;
     int left = dashes.empty() ? 0 : dashes[0];
+    // Dashes that vanish are passed over; every gap is a pixel at least.
+    const auto next = [&] {
+        do {
+            dash = (dash + 1) % dashes.size();
+            left = dashes[dash];
+        } while (left == 0);
+    };
+    if (!dashes.empty() && left == 0)
+        next();
     const auto advance = [&](int64_t steps) {
         if (dashes.empty())
             return;
@@ -514,10 +559,8 @@ StrokeRegions StrokePolyline(
         for (steps %= period; steps > 0;) {
             const int step = static_cast<int>(std::min<int64_t>(steps, left));
             steps -= step;
-            if ((left -= step) == 0) {
-                dash = (dash + 1) % dashes.size();
-                left = dashes[dash];
-            }
+            if ((left -= step) == 0)
+                next();
         }
     };
     for (size_t i = 0; i + 1 < path.size(); ++i) {

@@ -25,15 +25,24 @@ LONG PenDeviceWidth(const Mapping& map, const Pen& pen);
 LONG PenDeviceWidth(const Painter& dc, const Pen& pen);
 
 // A user style's lengths in device pixels (dash, gap, ...): a geometric pen's scale as its width
-// does (`width` device pixels for its logical width), a cosmetic pen's are pixels.
+// does (`width` device pixels for its logical width), a cosmetic pen's are pixels. A style of odd
+// length is given twice over, so that dash and gap alternate across its end.
 std::vector<double> UserDashes(const Pen& pen, LONG width);
+
+// The cap on the ends of a pen's lines and dashes (PS_ENDCAP_*): a cosmetic pen's are flat.
+UINT EndCap(const Pen& pen);
+// The shortest dash a pen draws, in device pixels: between a geometric pen's flat ends a dash
+// under half a pixel long covers no pixel (Inkscape writes a dash of no length as one unit), where
+// round and square ends make any dash a dot (0); a cosmetic pen's dashes are a pixel at least (0).
+double ShortestDash(const Pen& pen);
 
 // The dashes along a device-coordinate path of `dashes` lengths (dash, gap, dash, ...), as
 // polylines that turn the path's corners, within `window`; the pattern keeps its phase through
-// what lies outside; the path starts `phase` pixels into the pattern. None when they would be
-// more than 65,536 pieces.
-std::optional<std::vector<std::vector<POINT>>> DashRuns(
-    std::span<const POINT> path, std::span<const double> dashes, const RECT& window, double phase = 0);
+// what lies outside; the path starts `phase` pixels into the pattern. Dashes shorter than
+// `shortest` are left out; the others a quarter pixel long at least. None when they would be more
+// than 65,536 pieces.
+std::optional<std::vector<std::vector<POINT>>> DashRuns(std::span<const POINT> path,
+    std::span<const double> dashes, const RECT& window, double phase, double shortest);
 
 // Strokes a device-coordinate polyline. An open cosmetic polyline leaves out its last point, as
 // LineTo does; a closed one returns to its start. Only pixels near `window` are produced.

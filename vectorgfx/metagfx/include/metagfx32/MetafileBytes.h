@@ -31,6 +31,17 @@ constexpr uint16_t kPlaceableUnitsPerInch = 2540;
 // 65,535.
 METAGFX32_API std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeader(
     const RECT& bounds, int boundsPerInch, int leastPerInch, std::string* problem = nullptr);
+// The header of a picture whose box is given in its records' own units, `unitsPerInch` of them to
+// the inch, written as given: readers draw the records' box at its size in inches. Nothing, with
+// the reason in `problem` when given, when a value passes the header's 16-bit fields or the units
+// per inch are not from 1 to 65,535.
+METAGFX32_API std::optional<std::array<uint8_t, kPlaceableSize>> FormatPlaceableHeaderAsGiven(
+    const RECT& box, int unitsPerInch, std::string* problem = nullptr);
+
+// The metafile's window units per inch when it is placed in `box` (in 0.01 mm): its window's
+// units over the box, the coarser axis's; the window in `window` when given. None without a
+// window or for a box of no width or height.
+METAGFX32_API std::optional<double> WindowUnitsPerInch(HMETAFILE wmf, const RECT& box, RECT* window);
 
 // METAHEADER: 18 bytes.
 constexpr size_t kMetaHeaderSize = 18;
