@@ -17,7 +17,7 @@ int main(int argc, char** argv)
         return 2;
     }
     // A pipe or device has no length to read a bitmap file's by, and opening one may wait.
-    struct stat status {};
+    struct stat status { };
     if (stat(argv[1], &status) == 0 && !S_ISREG(status.st_mode)) {
         std::fprintf(stderr, "dib_bmp_draw: %s is not a regular file\n", argv[1]);
         return 1;

@@ -82,8 +82,8 @@ std::string DumpQueries(QueryDocument& document, std::string (*shown)(std::strin
         text += "\n";
     }
     for (const auto& field : document.fields)
-        text += "control " + shown(static_cast<LPCSTR>(field->GetName())) + " kind " + std::to_string(field->GetFieldType())
-            + "\n";
+        text += "control " + shown(static_cast<LPCSTR>(field->GetName())) + " kind "
+            + std::to_string(field->GetFieldType()) + "\n";
     for (const auto& action : document.actions) {
         DQuery* query = action->m_pQuery;
         if (!query) {
@@ -92,8 +92,8 @@ std::string DumpQueries(QueryDocument& document, std::string (*shown)(std::strin
         }
         text += "query " + shown(static_cast<LPCSTR>(query->m_strQueryName)) + " "
             + shown(static_cast<LPCSTR>(query->m_strCommand)) + " on "
-            + (query->m_pDatabase ? shown(static_cast<LPCSTR>(query->m_pDatabase->m_strName)) : "(missing)") + ": "
-            + std::to_string(query->m_From.GetCount()) + " tables, "
+            + (query->m_pDatabase ? shown(static_cast<LPCSTR>(query->m_pDatabase->m_strName)) : "(missing)")
+            + ": " + std::to_string(query->m_From.GetCount()) + " tables, "
             + std::to_string(query->m_Select.GetCount()) + " columns, "
             + std::to_string(query->m_Order.GetCount()) + " orders, "
             + std::to_string(query->m_Where.GetCount()) + " conditions\n";

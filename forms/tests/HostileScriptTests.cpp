@@ -697,7 +697,8 @@ TEST_F(DatedScriptTest, ImpossibleDatesAndTimesGetThePageThatNamesTheValue)
     for (size_t i = 0; i < runs.size(); ++i) {
         SCOPED_TRACE(std::string(cases[i].control) + " = " + cases[i].value);
         EXPECT_EQ(runs[i].err, "");
-        EXPECT_TRUE(Contains(runs[i].out, std::string("The value of ") + cases[i].control + " is not a date or time."))
+        EXPECT_TRUE(Contains(
+            runs[i].out, std::string("The value of ") + cases[i].control + " is not a date or time."))
             << runs[i].out;
         EXPECT_FALSE(Contains(runs[i].out, "could not carry out"));
     }

@@ -140,10 +140,12 @@ DColorItem SeriesColor(const ChartData& defaults, size_t series)
 std::string WhyNotCommaText(std::string_view text)
 {
     if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
-        return "the table is UTF-16 text (it starts with a UTF-16 byte-order mark); it is read as UTF-8 or the "
+        return "the table is UTF-16 text (it starts with a UTF-16 byte-order mark); it is read as UTF-8 or "
+               "the "
                "code page: save it in one of those";
     if (text.find('\0') != std::string_view::npos)
-        return "the table holds zero bytes, as UTF-16 text does; it is read as UTF-8 or the code page: save it in "
+        return "the table holds zero bytes, as UTF-16 text does; it is read as UTF-8 or the code page: save "
+               "it in "
                "one of those";
     return {};
 }
@@ -154,8 +156,9 @@ std::string WhyNoSeries(const std::vector<Row>& rows)
     const std::string first = rows.empty() ? std::string() : rows[0][0];
     for (const auto& [mark, name] : { std::pair { ';', "\";\"" }, std::pair { '\t', "tabs" } }) {
         if (first.find(mark) != std::string::npos)
-            return std::string("the first line must name at least one series after its first cell: its cells are "
-                               "separated by ")
+            return std::string(
+                       "the first line must name at least one series after its first cell: its cells are "
+                       "separated by ")
                 + name + ", where a chart's table separates them by commas";
     }
     return "the first line must name at least one series after its first cell";

@@ -150,7 +150,8 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
         return cli.Fail(path + ": not a descriptor: " + problem);
     // The descriptor's texts are held in the code page; they are printed in the locale's encoding.
     tools::LocaleOutput output;
-    const auto shown = [&output](const CString& text) { return output(tools::ShownName(static_cast<LPCSTR>(text))); };
+    const auto shown
+        = [&output](const CString& text) { return output(tools::ShownName(static_cast<LPCSTR>(text))); };
     cli.Print("name: %s\ndescription: %s\nlocation: %s\nuser: %s\ntables: %zu\n",
         shown(descriptor->name).c_str(), shown(descriptor->description).c_str(),
         shown(descriptor->location).c_str(), shown(descriptor->userName).c_str(), descriptor->tables.size());
@@ -243,8 +244,8 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
                 CDaoFieldInfo field;
                 table.GetFieldInfo(f, field);
                 cli.Print("  %s\ttype %d\tsize %ld\n",
-                    shown(tools::ShownName(static_cast<LPCSTR>(field.m_strName))).c_str(),
-                    field.m_nType, field.m_lSize);
+                    shown(tools::ShownName(static_cast<LPCSTR>(field.m_strName))).c_str(), field.m_nType,
+                    field.m_lSize);
             }
         }
     } catch (CDaoException* e) {

@@ -91,7 +91,8 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     } else {
         return cli.WrongUsage(std::string("unknown option ") + argv[2]);
     }
-    if (std::string problem = embedtool::WriteObjectDocument(argv[4], clsid, contents, source); !problem.empty())
+    if (std::string problem = embedtool::WriteObjectDocument(argv[4], clsid, contents, source);
+        !problem.empty())
         return cli.Fail(problem);
     return cli.Finish(0);
 }

@@ -75,9 +75,8 @@ std::string ControlLine(DR_FrmFldPrp& w)
 
 std::string DumpForm(const FormDocument& form)
 {
-    std::string out
-        = "form\t" + tools::ShownName(form.action.url) + "\t" + tools::ShownName(form.action.method) + "\t"
-        + tools::ShownName(form.action.encoding) + "\n";
+    std::string out = "form\t" + tools::ShownName(form.action.url) + "\t"
+        + tools::ShownName(form.action.method) + "\t" + tools::ShownName(form.action.encoding) + "\n";
     out += "custom " + std::to_string(form.custom.GetLength()) + " bytes\n";
     for (size_t i = 0; i < form.wrappers.size(); ++i) {
         DR_FrmFldPrp& w = *form.wrappers[i];

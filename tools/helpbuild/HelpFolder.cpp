@@ -57,7 +57,8 @@ bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages
             if (current == folder) {
                 // A file given for the folder is not a folder, not one on its path.
                 messages.Error(folder.string(),
-                    error.value() == ENOTDIR && fs::exists(folder) ? "is not a folder" : tools::Reason(error.value()));
+                    error.value() == ENOTDIR && fs::exists(folder) ? "is not a folder"
+                                                                   : tools::Reason(error.value()));
                 return false;
             }
             messages.Warning(Relative(current, folder),
@@ -71,11 +72,13 @@ bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages
             // page but cannot be read as one is named, unless it is gone.
             if (!entry.is_symlink(vanished) && entry.is_directory(vanished)) {
                 if (IsPage(entry.path()))
-                    messages.Warning(Relative(entry.path(), folder), "is a folder, not a page; the pages in it are read");
+                    messages.Warning(
+                        Relative(entry.path(), folder), "is a folder, not a page; the pages in it are read");
                 folders.push_back(entry.path());
             } else if (IsPage(entry.path()) && entry.is_regular_file(vanished)) {
                 pages.push_back(Relative(entry.path(), folder));
-            } else if (IsPage(entry.path()) && (!vanished || fs::is_symlink(fs::symlink_status(entry.path(), vanished)))) {
+            } else if (IsPage(entry.path())
+                && (!vanished || fs::is_symlink(fs::symlink_status(entry.path(), vanished)))) {
                 // A link to nothing has no type of its own to read, but it is there.
                 messages.Warning(Relative(entry.path(), folder), WhyNotAPage(entry) + "; it is left out");
             }

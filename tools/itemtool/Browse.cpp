@@ -118,7 +118,8 @@ int Libraries(tools::CommandLine& cli)
             shown(tools::ShownName(TypeFolder(type))).c_str(), exists ? "" : " (not made yet)");
         for (const std::string& library : Found(folder + "\\*", true)) {
             const int items = CountItems(folder + "\\" + library);
-            cli.Print("  %s: %d item%s\n", shown(tools::ShownName(library)).c_str(), items, items == 1 ? "" : "s");
+            cli.Print(
+                "  %s: %d item%s\n", shown(tools::ShownName(library)).c_str(), items, items == 1 ? "" : "s");
         }
     }
     return cli.Finish(shown.Said(cli, 0));

@@ -252,8 +252,9 @@ std::vector<std::string> ThumbnailPaths(
         }
         const auto [owner, fresh] = thumbnailOwners.emplace(place, picture);
         if (!fresh && Place(owner->second) == Place(picture)) {
-            problem = picture + " is given twice" + (owner->second == picture ? "" : " (as " + owner->second + ")")
-                + ": its thumbnail " + out + " would be made twice";
+            problem = picture + " is given twice"
+                + (owner->second == picture ? "" : " (as " + owner->second + ")") + ": its thumbnail " + out
+                + " would be made twice";
             return {};
         }
         if (!fresh) {

@@ -173,11 +173,12 @@ std::string FaceDrawnIn(HDC dc, const LOGFONTA& font)
 int SayFaceUsed(const tools::CommandLine& cli, const std::string& out, const std::string& asked,
     const std::string& used, int status)
 {
-    if ((status != 0 && status != tools::kSomethingLeftOut) || asked.empty() || strcasecmp(asked.c_str(), used.c_str()) == 0)
+    if ((status != 0 && status != tools::kSomethingLeftOut) || asked.empty()
+        || strcasecmp(asked.c_str(), used.c_str()) == 0)
         return status;
     const tools::LocaleText locale;
-    cli.Fail(out + ": no face \"" + locale.ToOutput(tools::ShownName(asked)) + "\" is installed; the line is drawn in \""
-        + locale.ToOutput(tools::ShownName(used)) + "\"");
+    cli.Fail(out + ": no face \"" + locale.ToOutput(tools::ShownName(asked))
+        + "\" is installed; the line is drawn in \"" + locale.ToOutput(tools::ShownName(used)) + "\"");
     return tools::kSomethingLeftOut;
 }
 

@@ -33,7 +33,8 @@ struct Head {
     // Text never holds a NUL: a short signature followed by one is no text's first word.
     bool HasNulIn(size_t from, size_t to) const
     {
-        return bytes.size() >= to && std::find(bytes.begin() + from, bytes.begin() + to, 0) != bytes.begin() + to;
+        return bytes.size() >= to
+            && std::find(bytes.begin() + from, bytes.begin() + to, 0) != bytes.begin() + to;
     }
 };
 
@@ -41,8 +42,8 @@ struct Head {
 // words, so its reserved bytes (6 to 9, zero) must follow them.
 std::string PictureForm(const Head& head)
 {
-    const imagingkit::ImageCodec* codec
-        = imagingkit::SniffCodec({ reinterpret_cast<const std::byte*>(head.bytes.data()), head.bytes.size() });
+    const imagingkit::ImageCodec* codec = imagingkit::SniffCodec(
+        { reinterpret_cast<const std::byte*>(head.bytes.data()), head.bytes.size() });
     if (!codec || codec->Format() == imagingkit::ImageFormat::Targa)
         return {};
     if (codec->Format() == imagingkit::ImageFormat::Bmp
@@ -53,8 +54,8 @@ std::string PictureForm(const Head& head)
 
 bool IsWindowsMetafile(const Head& head)
 {
-    return gdi::PlaceWmfInFile({ reinterpret_cast<const std::byte*>(head.bytes.data()), head.bytes.size() },
-               head.fileSize)
+    return gdi::PlaceWmfInFile(
+        { reinterpret_cast<const std::byte*>(head.bytes.data()), head.bytes.size() }, head.fileSize)
         .has_value();
 }
 
@@ -63,7 +64,8 @@ bool IsDictionary(const Head& head)
 {
     constexpr size_t kTitleBytes = 68;
     constexpr uint8_t kTitleMark = 0x1A;
-    return head.bytes.size() > kTitleBytes && head.bytes[kTitleBytes] == kTitleMark && head.HasNulIn(0, kTitleBytes);
+    return head.bytes.size() > kTitleBytes && head.bytes[kTitleBytes] == kTitleMark
+        && head.HasNulIn(0, kTitleBytes);
 }
 
 struct Form {

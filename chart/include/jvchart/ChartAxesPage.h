@@ -29,7 +29,6 @@ private:
     using CDialog::Create;
 
 public:
-
     // UpdateData(TRUE) reads every control into the working model, as the dialog's OK needs;
     // this does it and refreshes the preview. FALSE, with the user told, when a minor-tick
     // number does not read.

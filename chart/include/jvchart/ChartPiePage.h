@@ -37,7 +37,6 @@ private:
     using CDialog::Create;
 
 public:
-
     // Draws the current pie into the preview static.
     void UpdatePreview();
     // Paints the host's preview area: the chart when the host shows its preview, and finds the

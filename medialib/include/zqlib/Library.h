@@ -134,7 +134,6 @@ private:
     using CWnd::Create;
 
 public:
-
     // Each stores the value and lays the window out again; the layout then chooses mode and
     // orientation from the size.
     void SetSlideMode(int slideMode);

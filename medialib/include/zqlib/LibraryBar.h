@@ -27,7 +27,6 @@ private:
     using CControlBar::Create;
 
 public:
-
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

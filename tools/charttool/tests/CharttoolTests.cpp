@@ -138,8 +138,10 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
     std::ofstream(m_folder / "plain.txt") << "not blocks";
     std::ofstream(m_folder / "semicolons.csv") << ";A;B\nQ1;1;2\n";
     std::ofstream(m_folder / "tabs.csv") << "\tA\nQ1\t1\n";
-    std::ofstream(m_folder / "utf16.csv", std::ios::binary) << std::string("\xFF\xFE,\0A\0\n\0Q\0,\0\x31\0\n\0", 16);
-    std::ofstream(m_folder / "utf16be.csv", std::ios::binary) << std::string("\0,\0A\0\n\0Q\0,\0\x31\0\n", 14);
+    std::ofstream(m_folder / "utf16.csv", std::ios::binary)
+        << std::string("\xFF\xFE,\0A\0\n\0Q\0,\0\x31\0\n\0", 16);
+    std::ofstream(m_folder / "utf16be.csv", std::ios::binary)
+        << std::string("\0,\0A\0\n\0Q\0,\0\x31\0\n", 14);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -159,7 +161,8 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
         { { "create", "--data", "heads.csv", "x.riff" }, 1, "heads.csv: the table has no categories" },
         // Another separator or encoding is named.
         { { "create", "--data", "semicolons.csv", "x.riff" }, 1,
-            "semicolons.csv: the first line must name at least one series after its first cell: its cells are "
+            "semicolons.csv: the first line must name at least one series after its first cell: its cells "
+            "are "
             "separated by \";\", where a chart's table separates them by commas" },
         { { "create", "--data", "tabs.csv", "x.riff" }, 1, "its cells are separated by tabs" },
         { { "create", "--data", "utf16.csv", "x.riff" }, 1,

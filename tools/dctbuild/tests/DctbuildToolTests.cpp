@@ -173,16 +173,19 @@ TEST_F(Dctbuild, NamesHunspellsWordAndFlagsFormAndHowItWasRead)
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err,
         "dctbuild: " + Path("en.dic")
-            + ": 4 words read; stored: 4 words and 0 of one letter (for suggestions only); 0 possessives left "
+            + ": 4 words read; stored: 4 words and 0 of one letter (for suggestions only); 0 possessives "
+              "left "
               "to the 'S rule, 0 left out (characters "
               "outside the alphabet), 0 left out (over 31 characters)\n"
               "dctbuild: "
             + Path("en.dic")
-            + ": read in hunspell's word/FLAGS form, its first line (4) a count of its words and not a word: of "
+            + ": read in hunspell's word/FLAGS form, its first line (4) a count of its words and not a word: "
+              "of "
               "3 lines with affix flags the word before \"/\" was read and the flags left out, so the forms "
               "they make are not stored\n"
               "dctbuild: "
-            + Path("out.dct") + ": 4 words and 0 of one letter (for suggestions only), 14 trie nodes merged into 14\n");
+            + Path("out.dct")
+            + ": 4 words and 0 of one letter (for suggestions only), 14 trie nodes merged into 14\n");
     // A plain list keeps reading a line with "/" as one word, which the alphabet cannot hold.
     std::ofstream(Path("plain.txt")) << "cat\ndog\nand/or\n";
     const RunResult plain = Tool(Path("plain.txt") + " " + Path("plain.dct"));

@@ -320,7 +320,8 @@ TEST_F(EmbedToolTest, ADamagedPictureIsNamedWithItsDamage)
     WriteFile("damaged.wmf", metafile);
     const ToolRun run = Run({ "new", "--picture", "damaged.wmf", "out.riff" });
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "embedtool: damaged.wmf: damaged: metafile record runs past the end; nothing was written\n");
+    EXPECT_EQ(
+        run.err, "embedtool: damaged.wmf: damaged: metafile record runs past the end; nothing was written\n");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
 }
 

@@ -314,13 +314,15 @@ TEST_F(HelpBuildTest, WhatIsNamedAsAPageButCannotBeReadIsNamed)
     fs::create_symlink("gone.htm", m_dir / "dangling.htm");
     std::string log;
     ASSERT_TRUE(Build(log)) << log;
-    EXPECT_TRUE(Mentions(log, "helpbuild: pipe.htm: warning: is not a regular file (a pipe, device or socket); "
-                              "it is left out"))
+    EXPECT_TRUE(Mentions(log,
+        "helpbuild: pipe.htm: warning: is not a regular file (a pipe, device or socket); "
+        "it is left out"))
         << log;
     EXPECT_TRUE(Mentions(log,
         "helpbuild: dangling.htm: warning: a link to nothing (its target does not exist); it is left out"))
         << log;
-    EXPECT_TRUE(Mentions(log, "helpbuild: folder.htm: warning: is a folder, not a page; the pages in it are read"))
+    EXPECT_TRUE(
+        Mentions(log, "helpbuild: folder.htm: warning: is a folder, not a page; the pages in it are read"))
         << log;
     const help::HelpSearch search = Search();
     ASSERT_EQ(search.Index().size(), 2u);

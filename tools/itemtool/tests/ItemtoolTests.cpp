@@ -369,7 +369,8 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
         { { "thumb", "--type", "6", "pic.gif", "pic.bmp", "--out", "thumbs" }, 1,
             "pic.gif and pic.bmp would both have the thumbnail thumbs/pic.bmp" },
         { { "thumb", "--type", "6", "pic.gif", "./pic.gif", "--out", "thumbs" }, 1,
-            "itemtool: ./pic.gif is given twice (as pic.gif): its thumbnail thumbs/pic.bmp would be made twice\n" },
+            "itemtool: ./pic.gif is given twice (as pic.gif): its thumbnail thumbs/pic.bmp would be made "
+            "twice\n" },
         { { "thumb", "--type", "6", "pic.gif", "pic.gif", "--out", "thumbs" }, 1,
             "itemtool: pic.gif is given twice: its thumbnail thumbs/pic.bmp would be made twice\n" },
         { { "thumb", "--type", "6", "pic.gif", "pic.bmp", "--out", "." }, 1,

@@ -174,7 +174,8 @@ QueryReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::s
     reading.damage = querytool::LoadQueries(document, (folder / "read.qdoc").string(), &reading.notes);
     if (!reading.damage.empty() || !reading.notes.empty())
         return reading;
-    reading.output = formsample::DumpQueries(document, [](std::string_view text) { return std::string(text); });
+    reading.output
+        = formsample::DumpQueries(document, [](std::string_view text) { return std::string(text); });
     for (const char* name : kSampleQueries) {
         DR_SQL* action = document.FindAction(name);
         if (!action) {

@@ -190,7 +190,8 @@ TEST_F(TlinetoolTest, AFaceThatIsNotInstalledIsNamedWithTheOneDrawn)
     const auto missing = RunTool("tlinetool",
         { "render", "--text", "Text", "--font", "No Such Font", "--size", "200x60", "m.png" }, m_folder);
     EXPECT_EQ(missing.status, 3);
-    const std::string said = "tlinetool: m.png: no face \"No Such Font\" is installed; the line is drawn in \"";
+    const std::string said
+        = "tlinetool: m.png: no face \"No Such Font\" is installed; the line is drawn in \"";
     ASSERT_EQ(missing.err.rfind(said, 0), 0u) << missing.err;
     EXPECT_TRUE(std::filesystem::exists(m_folder / "m.png"));
     const std::string drawn = missing.err.substr(said.size(), missing.err.size() - said.size() - 2);

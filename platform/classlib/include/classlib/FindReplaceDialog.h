@@ -22,7 +22,6 @@ private:
     using CDialog::Create;
 
 public:
-
     // The dialog a FINDMSGSTRING message came from.
     static CFindReplaceDialog* PASCAL GetNotifier(LPARAM lParam);
 

@@ -312,7 +312,8 @@ inline bool StartsEnhancedMetafile(std::span<const uint8_t> bytes)
 {
     EmfFields f(bytes);
     uint32_t signature = 0;
-    return EmfRecordType(bytes) == EMR_HEADER && f.Skip(32) && f.Unsigned(signature) && signature == ENHMETA_SIGNATURE;
+    return EmfRecordType(bytes) == EMR_HEADER && f.Skip(32) && f.Unsigned(signature)
+        && signature == ENHMETA_SIGNATURE;
 }
 
 } // namespace gdi
