@@ -8,11 +8,19 @@
 
 #include <cstdio>
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
         std::fprintf(stderr, "usage: dib_bmp_draw FILE.bmp\n");
         return 2;
+    }
+    // A pipe or device has no length to read a bitmap file's by, and opening one may wait.
+    struct stat status { };
+    if (stat(argv[1], &status) == 0 && !S_ISREG(status.st_mode)) {
+        std::fprintf(stderr, "dib_bmp_draw: %s is not a regular file\n", argv[1]);
+        return 1;
     }
     CFile file;
     if (!file.Open(argv[1], CFile::modeRead | CFile::shareDenyWrite)) {

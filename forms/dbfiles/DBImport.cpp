@@ -143,6 +143,10 @@ DBImportOutcome ImportAccessDatabase(const CString& mdbPath, const CString& fold
         std::string reason = error.message();
         if (!reason.empty())
             reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+        // A link to nothing in the folder's place is "File exists", which says neither what nor why.
+        std::error_code asked;
+        if (error == std::errc::file_exists && std::filesystem::is_symlink(posixFolder, asked))
+            reason = "its name is a link whose target does not exist";
         outcome.result = DBImportResult::WriteFailed;
         outcome.problem = CString("The library folder ") + posixFolder.c_str()
             + " could not be made: " + reason.c_str() + ".";

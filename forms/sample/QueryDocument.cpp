@@ -65,7 +65,7 @@ std::string Statement(DR_SQL& action)
 
 } // namespace
 
-std::string DumpQueries(QueryDocument& document)
+std::string DumpQueries(QueryDocument& document, std::string (*shown)(std::string_view))
 {
     std::string text;
     for (POSITION pos = DDB::pDDBList->GetHeadPosition(); pos;) {
@@ -74,7 +74,7 @@ std::string DumpQueries(QueryDocument& document)
             continue;
         const int level = node->m_nLevel >= 0 && node->m_nLevel <= 2 ? node->m_nLevel : 2;
         text += std::string(static_cast<size_t>(level) * 2, ' ') + kLevels[level] + " "
-            + std::string(node->m_strName);
+            + shown(static_cast<LPCSTR>(node->m_strName));
         if (level == DB_LEVEL_FIELD)
             text += " "
                 + std::string(DScriptGenerator::GetColumnTypeKeyword(node->m_nDataType, node->m_nDateFormat))
@@ -82,22 +82,23 @@ std::string DumpQueries(QueryDocument& document)
         text += "\n";
     }
     for (const auto& field : document.fields)
-        text += "control " + std::string(field->GetName()) + " kind " + std::to_string(field->GetFieldType())
-            + "\n";
+        text += "control " + shown(static_cast<LPCSTR>(field->GetName())) + " kind "
+            + std::to_string(field->GetFieldType()) + "\n";
     for (const auto& action : document.actions) {
         DQuery* query = action->m_pQuery;
         if (!query) {
             text += "query (none)\n";
             continue;
         }
-        text += "query " + std::string(query->m_strQueryName) + " " + std::string(query->m_strCommand)
-            + " on " + std::string(query->m_pDatabase ? query->m_pDatabase->m_strName : "(missing)") + ": "
-            + std::to_string(query->m_From.GetCount()) + " tables, "
+        text += "query " + shown(static_cast<LPCSTR>(query->m_strQueryName)) + " "
+            + shown(static_cast<LPCSTR>(query->m_strCommand)) + " on "
+            + (query->m_pDatabase ? shown(static_cast<LPCSTR>(query->m_pDatabase->m_strName)) : "(missing)")
+            + ": " + std::to_string(query->m_From.GetCount()) + " tables, "
             + std::to_string(query->m_Select.GetCount()) + " columns, "
             + std::to_string(query->m_Order.GetCount()) + " orders, "
             + std::to_string(query->m_Where.GetCount()) + " conditions\n";
-        text += "  where " + std::string(query->BuildWhereText()) + "\n";
-        text += "  statement " + Statement(*action) + "\n";
+        text += "  where " + shown(static_cast<LPCSTR>(query->BuildWhereText())) + "\n";
+        text += "  statement " + shown(Statement(*action)) + "\n";
     }
     return text;
 }

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace formsample {
@@ -31,8 +32,9 @@ struct QueryDocument {
     DR_SQL* FindAction(const std::string& queryName) const;
 };
 
-// Nodes, queries with their elements and statements, as text lines.
-std::string DumpQueries(QueryDocument& document);
+// Nodes, queries with their elements and statements, as text lines; each name and text of the
+// document as `shown` gives it (a tool shows control characters so that none starts a line).
+std::string DumpQueries(QueryDocument& document, std::string (*shown)(std::string_view));
 
 // The sample: database Catalog with a table Items holding a column of every kind, a form of
 // text lines, a check box and a submit button, and five query actions (SELECT as a table and as

@@ -675,6 +675,35 @@ TEST_F(DatedScriptTest, ValuesAimedAtTheDateLiteralChangeNothing)
     }
 }
 
+// A day, month or hour that does not exist is the visitor's mistake, said as the page says a
+// value of the wrong shape is, not a query the database could not carry out.
+TEST_F(DatedScriptTest, ImpossibleDatesAndTimesGetThePageThatNamesTheValue)
+{
+    const struct {
+        const char* control;
+        const char* value;
+    } cases[] = { { "DateBox", "2/30/2002" }, { "DateBox", "13/13/2013" }, { "DateBox", "2/29/1900" },
+        { "DateBox", "2002-02-30" }, { "TimeBox", "99:99" }, { "TimeBox", "24:00" }, { "TimeBox", "0:30 AM" },
+        { "TimeBox", "12:60" }, { "TimeBox", "4" } };
+    std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> requests;
+    for (const auto& c : cases) {
+        auto fields = SoundFields();
+        for (auto& [name, value] : fields)
+            if (name == c.control)
+                value = c.value;
+        requests.push_back({ "FindDated.pl", fields });
+    }
+    const auto runs = RunOnCopies(requests);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SCOPED_TRACE(std::string(cases[i].control) + " = " + cases[i].value);
+        EXPECT_EQ(runs[i].err, "");
+        EXPECT_TRUE(Contains(
+            runs[i].out, std::string("The value of ") + cases[i].control + " is not a date or time."))
+            << runs[i].out;
+        EXPECT_FALSE(Contains(runs[i].out, "could not carry out"));
+    }
+}
+
 TEST_F(DatedScriptTest, DatesAndTimesFindAndChangeTheirRows)
 {
     struct Case {

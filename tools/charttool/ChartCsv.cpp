@@ -135,16 +135,47 @@ DColorItem SeriesColor(const ChartData& defaults, size_t series)
     return DColorItem(color, 0);
 }
 
+// Why the table is in a form its reader does not take, told by its bytes: UTF-16; empty for
+// any other.
+std::string WhyNotCommaText(std::string_view text)
+{
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+        return "the table is UTF-16 text (it starts with a UTF-16 byte-order mark); it is read as UTF-8 or "
+               "the "
+               "code page: save it in one of those";
+    if (text.find('\0') != std::string_view::npos)
+        return "the table holds zero bytes, as UTF-16 text does; it is read as UTF-8 or the code page: save "
+               "it in "
+               "one of those";
+    return {};
+}
+
+// Why a first line of one cell names no series: the cells may be separated by another mark.
+std::string WhyNoSeries(const std::vector<Row>& rows)
+{
+    const std::string first = rows.empty() ? std::string() : rows[0][0];
+    for (const auto& [mark, name] : { std::pair { ';', "\";\"" }, std::pair { '\t', "tabs" } }) {
+        if (first.find(mark) != std::string::npos)
+            return std::string(
+                       "the first line must name at least one series after its first cell: its cells are "
+                       "separated by ")
+                + name + ", where a chart's table separates them by commas";
+    }
+    return "the first line must name at least one series after its first cell";
+}
+
 } // namespace
 
 bool ReadChartCsv(std::string_view text, ChartData& data, std::string& problem, std::vector<int>* rowLines)
 {
     std::vector<Row> rows;
     std::vector<int> lines;
+    if (problem = WhyNotCommaText(text); !problem.empty())
+        return false;
     if (!SplitRows(text, rows, lines, problem))
         return false;
     if (rows.empty() || rows[0].size() < 2) {
-        problem = "the first line must name at least one series after its first cell";
+        problem = WhyNoSeries(rows);
         return false;
     }
     const long long cols = static_cast<long long>(rows[0].size()) - 1;

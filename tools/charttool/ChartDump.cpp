@@ -6,6 +6,7 @@
 #include <jvchart/Chart.h>
 #include <jvchart/ChartEngine.h>
 #include <pravane/kernel/Guards.h>
+#include <tools/ShownBytes.h>
 
 #include <cstdint>
 #include <cstring>
@@ -44,7 +45,7 @@ bool PrintColor(tools::CommandLine& cli, const char* what, const DColorItem& ite
 {
     const COLORREF c = item.m_crColor;
     return cli.Print("%s #%02X%02X%02X library \"%s\" index %d\n", what, c & 0xFF, c >> 8 & 0xFF,
-        c >> 16 & 0xFF, static_cast<const char*>(item.m_strLibrary), item.m_nIndex);
+        c >> 16 & 0xFF, tools::ShownName(static_cast<const char*>(item.m_strLibrary)).c_str(), item.m_nIndex);
 }
 
 // The text of a pie's text block, "" for none.
@@ -66,7 +67,7 @@ bool DumpPies(tools::CommandLine& cli, const PieChart& engine, tools::LocaleOutp
                        "percent %d value %d title \"%s\"\n",
                  ++n, pie->nKey, pie->nRadius, pie->nThickness, pie->nTiltV, pie->nTiltH, pie->nRotation,
                  pie->bStepped, pie->bStepMode, pie->bShowPercent, pie->bShowValue,
-                 shown(PieText(pie->tTitle.hText)).c_str())
+                 shown(tools::ShownName(PieText(pie->tTitle.hText))).c_str())
             && ok;
         for (const SECTORSTRUCT* s = PieChart::Sector(pie->hFirstSector); s;
              s = PieChart::Sector(s->hNextSector)) {
@@ -75,8 +76,8 @@ bool DumpPies(tools::CommandLine& cli, const PieChart& engine, tools::LocaleOutp
                      "  sector %d value %g colour #%02X%02X%02X cut %d height %d angles %d %d text \"%s\" "
                      "label \"%s\"\n",
                      s->nNumber, s->dValue, c & 0xFF, c >> 8 & 0xFF, c >> 16 & 0xFF, s->bCut, s->nHeight,
-                     s->nStartAngle, s->nEndAngle, shown(PieText(s->tValue.hText)).c_str(),
-                     shown(PieText(s->tLabel.hText)).c_str())
+                     s->nStartAngle, s->nEndAngle, shown(tools::ShownName(PieText(s->tValue.hText))).c_str(),
+                     shown(tools::ShownName(PieText(s->tLabel.hText))).c_str())
                 && ok;
         }
     }
@@ -111,7 +112,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart, tools::LocaleOutput
         const char* name = static_cast<size_t>(col) < data.m_ColLabels.size()
             ? static_cast<const char*>(data.m_ColLabels[col])
             : "";
-        ok = cli.Print("series %d \"%s\"\n", col + 1, shown(name).c_str()) && ok;
+        ok = cli.Print("series %d \"%s\"\n", col + 1, shown(tools::ShownName(name)).c_str()) && ok;
         ok = PrintColor(cli, "  colour", data.SeriesColor(col)) && ok;
         if (static_cast<size_t>(col) < data.m_Series.size()) {
             const DATASERIES& s = data.m_Series[col];
@@ -124,7 +125,7 @@ bool DumpChart(tools::CommandLine& cli, const DChart& chart, tools::LocaleOutput
         const char* label = static_cast<size_t>(row) < data.m_RowLabels.size()
             ? static_cast<const char*>(data.m_RowLabels[row])
             : "";
-        ok = cli.Print("category %d \"%s\":", row + 1, shown(label).c_str()) && ok;
+        ok = cli.Print("category %d \"%s\":", row + 1, shown(tools::ShownName(label)).c_str()) && ok;
         for (int col = 0; col < data.cols; ++col) {
             const double value = data.GetData(row, col);
             ok = (value == jvchart::kMissingValue ? cli.Print(" NA") : cli.Print(" %g", value)) && ok;

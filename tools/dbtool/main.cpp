@@ -16,6 +16,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/InputFile.h>
 #include <tools/LocaleText.h>
+#include <tools/ShownBytes.h>
 
 #include <cstdio>
 #include <cstring>
@@ -109,9 +110,9 @@ int List(tools::CommandLine& cli, const Arguments& arguments)
     for (const CString& name : names) {
         const std::optional<DBDescriptor> descriptor = LoadDescriptor(folder + "\\" + name);
         // The listing gives file names as the file system holds them; the description is the
-        // descriptor's text, in the code page.
-        cli.Print("%s\t%s\n", static_cast<LPCSTR>(name),
-            shown(descriptor ? static_cast<LPCSTR>(descriptor->description) : "").c_str());
+        // descriptor's text, in the code page. Control characters in either are shown as \xNN.
+        cli.Print("%s\t%s\n", tools::ShownName(static_cast<LPCSTR>(name)).c_str(),
+            shown(tools::ShownName(descriptor ? static_cast<LPCSTR>(descriptor->description) : "")).c_str());
         // A descriptor that is not one whole is listed by its header, and named.
         const std::string path = DescriptorPath(arguments, name);
         std::string fault;
@@ -160,7 +161,8 @@ int Show(tools::CommandLine& cli, const Arguments& arguments)
         return cli.Fail(path + ": not a descriptor: " + problem);
     // The descriptor's texts are held in the code page; they are printed in the locale's encoding.
     tools::LocaleOutput output;
-    const auto shown = [&output](const CString& text) { return output(static_cast<LPCSTR>(text)); };
+    const auto shown
+        = [&output](const CString& text) { return output(tools::ShownName(static_cast<LPCSTR>(text))); };
     cli.Print("name: %s\ndescription: %s\nlocation: %s\nuser: %s\ntables: %zu\n",
         shown(descriptor->name).c_str(), shown(descriptor->description).c_str(),
         shown(descriptor->location).c_str(), shown(descriptor->userName).c_str(), descriptor->tables.size());
@@ -206,7 +208,7 @@ int Import(tools::CommandLine& cli, const Arguments& arguments)
         if (const std::string unsynced = tools::LastFolderSyncProblem(); !unsynced.empty())
             return cli.Fail(DescriptorPath(arguments, outcome.name) + ": " + unsynced);
         tools::LocaleOutput shown(locale);
-        cli.Print("%s\n", shown(static_cast<LPCSTR>(outcome.name)).c_str());
+        cli.Print("%s\n", shown(tools::ShownName(static_cast<LPCSTR>(outcome.name))).c_str());
         const int status = cli.Finish(0);
         for (const std::string& note : survey.notes)
             std::fprintf(stderr, "dbtool: %s\n", locale.ToOutput(note).c_str());
@@ -246,13 +248,15 @@ int Schema(tools::CommandLine& cli, const Arguments& arguments)
             database.GetTableDefInfo(t, info);
             CDaoTableDef table(&database);
             table.Open(info.m_strName);
-            cli.Print("table %s\tattributes 0x%08lX\n", shown(static_cast<LPCSTR>(info.m_strName)).c_str(),
+            cli.Print("table %s\tattributes 0x%08lX\n",
+                shown(tools::ShownName(static_cast<LPCSTR>(info.m_strName))).c_str(),
                 static_cast<unsigned long>(info.m_lAttributes) & 0xFFFFFFFFul);
             for (short f = 0; f < table.GetFieldCount(); ++f) {
                 CDaoFieldInfo field;
                 table.GetFieldInfo(f, field);
-                cli.Print("  %s\ttype %d\tsize %ld\n", shown(static_cast<LPCSTR>(field.m_strName)).c_str(),
-                    field.m_nType, field.m_lSize);
+                cli.Print("  %s\ttype %d\tsize %ld\n",
+                    shown(tools::ShownName(static_cast<LPCSTR>(field.m_strName))).c_str(), field.m_nType,
+                    field.m_lSize);
             }
         }
     } catch (CDaoException* e) {

@@ -9,10 +9,12 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
 #include <set>
+#include <utility>
 
 namespace dctbuild {
 
@@ -92,11 +94,20 @@ std::optional<WordList> ReadWordList(const std::string& path, std::string& error
     Utf8ToOem converter;
     std::set<std::string> kept;
     std::string line, word;
+    bool first = true;
     while (std::getline(in, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
             line.pop_back();
         if (line.empty())
             continue;
+        if (std::exchange(first, false) && std::all_of(line.begin(), line.end(), ::isdigit)) {
+            list.statedCount = line;
+            continue;
+        }
+        if (const size_t flags = line.find('/'); list.statedCount && flags != std::string::npos) {
+            line.resize(flags);
+            ++list.flagged;
+        }
         ++list.read;
         switch (Classify(converter, line, word)) {
         case Verdict::Kept:

@@ -29,7 +29,10 @@ constexpr char kUsage[]
       "Left out, and counted on standard error: words with a character outside the dictionaries'\n"
       "alphabet (the letters A to Z, the accented letters of code page 437, the apostrophe, ` and\n"
       "the hyphen), words over 31 characters, and possessives (X's) whose X is kept, which the\n"
-      "checker finds through X. Outputs replace their files only when all are written. An output\n"
+      "checker finds through X. A list in hunspell's form (a .dic file: a first line that is a\n"
+      "number, the count of its words, then lines of word/FLAGS) is read without its count, each\n"
+      "word before \"/\" and its affix flags left out, as standard error says: the forms the flags\n"
+      "make are not stored. Outputs replace their files only when all are written. An output\n"
       "that is WORDLIST or the other output, or whose extension names another form than .dct, is\n"
       "refused with status 2 and nothing is written.\n";
 
@@ -121,6 +124,12 @@ int Build(tools::CommandLine& cli, int argc, char** argv)
         listPath.c_str(), list->read,
         WordCount(list->words.size(), dctbuild::OneLetterWords(list->words)).c_str(), list->possessives,
         list->unstorable, list->tooLong);
+    if (list->statedCount)
+        std::fprintf(stderr,
+            "dctbuild: %s: read in hunspell's word/FLAGS form, its first line (%s) a count of its words "
+            "and not a word: of %zu lines with affix flags the word before \"/\" was read and the flags "
+            "left out, so the forms they make are not stored\n",
+            listPath.c_str(), list->statedCount->c_str(), list->flagged);
     const std::string title
         = "Main Dictionary\r\nWords of " + std::filesystem::path(listPath).filename().string() + "\r\n";
 

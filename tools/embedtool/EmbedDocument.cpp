@@ -64,14 +64,17 @@ std::pair<int, int> PictureSize(LONG width, LONG height)
 
 } // namespace
 
-std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, const Bytes& contents)
+std::string WriteObjectDocument(
+    const std::string& path, const CLSID& clsid, const Bytes& contents, const std::string& source)
 {
     const std::optional<Bytes> file = jvembed::StoredObjectFile(clsid, contents);
     if (!file)
         return "not enough memory";
+    const kernel::FirstCorruption heard;
     void* doc = RestoreFromArchive(jvembed::ArchiveForm(clsid, *file));
     if (!doc)
-        return "the object cannot be made of these contents";
+        return source + ": damaged: " + (heard.What() ? heard.What() : "the object cannot be made of it")
+            + "; nothing was written";
     tools::FileReplacement output(path, "embedtool");
     const std::string why = output.IsReady() ? WriteBlocks(doc, output.TemporaryPath()) : std::string();
     UnInitOle2(doc);

@@ -16,9 +16,11 @@ struct StoredObject {
     Bytes file; // the "OLED" compound file
 };
 
-// Writes a document at `path` holding a new object of the class with these contents, made
-// and stored by the library; empty on success, else why it failed.
-std::string WriteObjectDocument(const std::string& path, const CLSID& clsid, const Bytes& contents);
+// Writes a document at `path` holding a new object of the class with these contents, read from
+// the file `source`, made and stored by the library; empty on success, else why it failed
+// (contents the object cannot take named as `source`'s damage).
+std::string WriteObjectDocument(
+    const std::string& path, const CLSID& clsid, const Bytes& contents, const std::string& source);
 // The object stored in the document at `path`; nothing, with `problem` set, when the file holds
 // no "OLEC" and "OLED" blocks.
 std::optional<StoredObject> ReadObjectDocument(const std::string& path, std::string& problem);

@@ -72,6 +72,7 @@ int New(tools::CommandLine& cli, int argc, char** argv)
         return cli.WrongUsage(why);
     Bytes contents;
     CLSID clsid {};
+    std::string source = "the note";
     if (picture) {
         int status = 0;
         const std::optional<std::string> file = ReadInput(cli, argv[3], status);
@@ -84,6 +85,7 @@ int New(tools::CommandLine& cli, int argc, char** argv)
             return cli.Fail(std::string(argv[3]) + " is no Windows metafile");
         contents = std::move(*metafile);
         clsid = oleclasses::kPictureClass;
+        source = argv[3];
     } else if (std::strcmp(argv[2], "--note") == 0) {
         // A note holds its text in the code page; the argument is text of the user's locale.
         std::string why;
@@ -95,7 +97,8 @@ int New(tools::CommandLine& cli, int argc, char** argv)
     } else {
         return cli.WrongUsage(std::string("unknown option ") + argv[2]);
     }
-    if (std::string problem = embedtool::WriteObjectDocument(argv[4], clsid, contents); !problem.empty())
+    if (std::string problem = embedtool::WriteObjectDocument(argv[4], clsid, contents, source);
+        !problem.empty())
         return cli.Fail(problem);
     return cli.Finish(0);
 }

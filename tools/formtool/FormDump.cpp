@@ -3,6 +3,7 @@
 
 #include <jvcgi32/ListFields.h>
 #include <jvcgi32/TextFields.h>
+#include <tools/ShownBytes.h>
 
 #include <cstdio>
 
@@ -19,7 +20,7 @@ const char* KindName(R_FFType type)
 
 std::string Quoted(const std::string& text)
 {
-    return "\"" + text + "\"";
+    return "\"" + tools::ShownName(text) + "\"";
 }
 
 std::string Join(std::initializer_list<std::string> fields)
@@ -34,8 +35,9 @@ std::string Join(std::initializer_list<std::string> fields)
 
 std::string ControlLine(DR_FrmFldPrp& w)
 {
-    const std::string name(w.GetName());
-    const std::string value(w.GetValue(0));
+    // The form's texts with their control characters shown, so that each control keeps its line.
+    const std::string name = tools::ShownName(static_cast<LPCSTR>(w.GetName()));
+    const std::string value = tools::ShownName(static_cast<LPCSTR>(w.GetValue(0)));
     const std::string checked = w.GetCheckState() == R_CHECKED ? "1" : "0";
     switch (w.GetFieldType()) {
     case R_FF_TEXTLINE:
@@ -60,7 +62,8 @@ std::string ControlLine(DR_FrmFldPrp& w)
         const bool listBox = w.GetFieldType() == R_FF_LISTBOX;
         std::string options;
         for (int i = 0; i < w.GetNumberOfItems(); ++i)
-            options += (i ? "|" : "") + std::string(w.GetValue(i)) + "=" + std::string(w.GetLabel(i))
+            options += (i ? "|" : "") + tools::ShownName(static_cast<LPCSTR>(w.GetValue(i))) + "="
+                + tools::ShownName(static_cast<LPCSTR>(w.GetLabel(i)))
                 + (w.GetItemState(i) == R_ITEM_SELECTED ? "*" : "");
         return Join({ "select", "", name, "", "", std::to_string(listBox ? w.GetVSize() : 1), "", "", "",
             listBox && w.IsMultSelect() ? "1" : "0", options });
@@ -72,8 +75,8 @@ std::string ControlLine(DR_FrmFldPrp& w)
 
 std::string DumpForm(const FormDocument& form)
 {
-    std::string out
-        = "form\t" + form.action.url + "\t" + form.action.method + "\t" + form.action.encoding + "\n";
+    std::string out = "form\t" + tools::ShownName(form.action.url) + "\t"
+        + tools::ShownName(form.action.method) + "\t" + tools::ShownName(form.action.encoding) + "\n";
     out += "custom " + std::to_string(form.custom.GetLength()) + " bytes\n";
     for (size_t i = 0; i < form.wrappers.size(); ++i) {
         DR_FrmFldPrp& w = *form.wrappers[i];

@@ -34,6 +34,16 @@ std::string Relative(const fs::path& path, const fs::path& root)
     return path.lexically_relative(root).generic_string();
 }
 
+// Why an entry named as a page is no file to read: a link to nothing, a folder, a pipe or device.
+std::string WhyNotAPage(const fs::directory_entry& entry)
+{
+    std::error_code error;
+    if (entry.is_symlink(error) && !fs::exists(entry.path(), error))
+        return "a link to nothing (its target does not exist)";
+    const std::string why = tools::WhyUnreadable(entry.path().string());
+    return why.empty() ? "is not a regular file" : why;
+}
+
 } // namespace
 
 bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages& messages)
@@ -47,25 +57,37 @@ bool FindPages(const fs::path& folder, std::vector<std::string>& pages, Messages
         fs::directory_iterator entries(current, error);
         if (error) {
             if (current == folder) {
-                messages.Error(folder.string(), error.message());
+                // A file given for the folder is not a folder, not one on its path.
+                messages.Error(folder.string(),
+                    error.value() == ENOTDIR && fs::exists(folder) ? "is not a folder"
+                                                                   : tools::Reason(error.value()));
                 return false;
             }
             messages.Warning(Relative(current, folder),
-                "cannot read the folder (" + error.message() + "); its pages are left out");
+                "cannot read the folder (" + tools::Reason(error.value()) + "); its pages are left out");
             continue;
         }
         for (; entries != fs::directory_iterator(); entries.increment(error)) {
             const fs::directory_entry& entry = *entries;
             std::error_code vanished; // an entry gone since the folder was read is no page
-            // The entry's type comes with the listing; a link is not followed.
-            if (!entry.is_symlink(vanished) && entry.is_directory(vanished))
+            // The entry's type comes with the listing; a link is not followed. What is named as a
+            // page but cannot be read as one is named, unless it is gone.
+            if (!entry.is_symlink(vanished) && entry.is_directory(vanished)) {
+                if (IsPage(entry.path()))
+                    messages.Warning(
+                        Relative(entry.path(), folder), "is a folder, not a page; the pages in it are read");
                 folders.push_back(entry.path());
-            else if (IsPage(entry.path()) && entry.is_regular_file(vanished))
+            } else if (IsPage(entry.path()) && entry.is_regular_file(vanished)) {
                 pages.push_back(Relative(entry.path(), folder));
+            } else if (IsPage(entry.path())
+                && (!vanished || fs::is_symlink(fs::symlink_status(entry.path(), vanished)))) {
+                // A link to nothing has no type of its own to read, but it is there.
+                messages.Warning(Relative(entry.path(), folder), WhyNotAPage(entry) + "; it is left out");
+            }
         }
         if (error)
             messages.Warning(Relative(current, folder),
-                "reading the folder failed (" + error.message() + "); pages may be left out");
+                "reading the folder failed (" + tools::Reason(error.value()) + "); pages may be left out");
     }
     std::sort(pages.begin(), pages.end());
     return true;
@@ -92,7 +114,7 @@ bool ReadWholeFile(const OpenFolder& folder, const std::string& path, std::strin
     }
     const int fd = openat(folder.Descriptor(), path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = tools::Reason(errno);
         return false;
     }
     // Read straight into the string, sized from the file up front: going through a buffer
@@ -110,7 +132,7 @@ bool ReadWholeFile(const OpenFolder& folder, const std::string& path, std::strin
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
-            reason = std::strerror(errno);
+            reason = tools::Reason(errno);
             close(fd);
             bytes.clear();
             return false;

@@ -1,6 +1,9 @@
 // helpbuild's messages to the user: "helpbuild: WHERE: warning: WHAT" for what it skips and
-// goes on past, "helpbuild: WHERE: WHAT" for what stops it.
+// goes on past, "helpbuild: WHERE: WHAT" for what stops it. A page's names and texts in them
+// show their control characters as \xNN.
 #pragma once
+
+#include <tools/ShownBytes.h>
 
 #include <ostream>
 #include <string_view>
@@ -16,11 +19,11 @@ public:
 
     void Warning(std::string_view where, std::string_view what)
     {
-        m_out << "helpbuild: " << where << ": warning: " << what << '\n';
+        m_out << "helpbuild: " << tools::ShownName(where) << ": warning: " << tools::ShownName(what) << '\n';
     }
     void Error(std::string_view where, std::string_view what)
     {
-        m_out << "helpbuild: " << where << ": " << what << '\n';
+        m_out << "helpbuild: " << tools::ShownName(where) << ": " << tools::ShownName(what) << '\n';
     }
 
 private:

@@ -143,7 +143,7 @@ kernel::ReplaceFolder& PendingFiles::FolderAt(const std::string& path, std::stri
     if (!folder)
         folder = std::make_unique<kernel::ReplaceFolder>(path, "helpbuild");
     if (!folder->IsOpen())
-        reason = std::strerror(folder->Errno());
+        reason = tools::Reason(folder->Errno());
     return *folder;
 }
 
@@ -173,7 +173,7 @@ bool PendingFiles::Write(
     }
     auto replace = std::make_unique<kernel::FolderFileReplace>(folder, name);
     if (!help::WriteHelpArchive(*replace, writeBody)) {
-        reason = tools::LastErrorReason();
+        reason = tools::LastFileErrorReason(path);
         return false;
     }
     (order == Order::Last ? m_last : m_pending).push_back(std::move(replace));

@@ -9,6 +9,7 @@
 #include <testkit/Pump.h>
 #include <tools/LocaleText.h>
 #include <tools/MetafileLosses.h>
+#include <tools/ShownBytes.h>
 #include <tools/WindowPicture.h>
 
 #include <win32/Files.h>
@@ -115,10 +116,11 @@ int Libraries(tools::CommandLine& cli)
         const DWORD attributes = GetFileAttributesA(folder.c_str());
         const bool exists = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
         cli.Print("%d %s: %s%s\n", type, DLibrary::GetLibType(type).lpszFolder,
-            shown(TypeFolder(type)).c_str(), exists ? "" : " (not made yet)");
+            shown(tools::ShownName(TypeFolder(type))).c_str(), exists ? "" : " (not made yet)");
         for (const std::string& library : Found(folder + "\\*", true)) {
             const int items = CountItems(folder + "\\" + library);
-            cli.Print("  %s: %d item%s\n", shown(library).c_str(), items, items == 1 ? "" : "s");
+            cli.Print(
+                "  %s: %d item%s\n", shown(tools::ShownName(library)).c_str(), items, items == 1 ? "" : "s");
         }
     }
     return cli.Finish(shown.Said(cli, 0));

@@ -57,7 +57,8 @@ constexpr const char* kUsage
       "  masked picture. The EMF is framed at the aspect the item draws it at (the item's, else\n"
       "  its window's), 10 cm on its longer side: a vector item holds no size.\n"
       "thumb: the thumbnail of each picture as a BMP file named after it in DIR (a.png gives\n"
-      "  DIR/a.bmp); pictures whose thumbnails would share a name or replace a picture are refused.\n"
+      "  DIR/a.bmp); pictures whose thumbnails would share a name (one picture given twice among\n"
+      "  them) or replace a picture are refused.\n"
       "  A BMP holds no mask: a GIF's transparent colour is written black, which thumb names.\n"
       "browse: the library window of type N over the library base (300 x 200 unless --size; the\n"
       "  window takes the size its rules give) on library NAME or the first, as a PNG file; a type\n"
@@ -249,7 +250,7 @@ std::filesystem::path Place(const std::string& path)
 
 // The thumbnail file of each picture, DIR/NAME.bmp after the picture's name without its
 // extension; none, with the reason in `problem`, when two pictures would share one (a.bmp and
-// a.png) or one would replace a picture given.
+// a.png, or one picture given twice) or one would replace a picture given.
 std::vector<std::string> ThumbnailPaths(
     const std::vector<std::string>& pictures, const std::string& folder, std::string& problem)
 {
@@ -267,7 +268,13 @@ std::vector<std::string> ThumbnailPaths(
             return {};
         }
         const auto [owner, fresh] = thumbnailOwners.emplace(place, picture);
-        if (!fresh && Place(owner->second) != Place(picture)) {
+        if (!fresh && Place(owner->second) == Place(picture)) {
+            problem = picture + " is given twice"
+                + (owner->second == picture ? "" : " (as " + owner->second + ")") + ": its thumbnail " + out
+                + " would be made twice";
+            return {};
+        }
+        if (!fresh) {
             problem = owner->second + " and " + picture + " would both have the thumbnail " + out
                 + "; make them in different folders";
             return {};

@@ -14,19 +14,6 @@
 #include <cstdlib>
 
 namespace mftool {
-namespace {
-
-// An enhanced metafile starts with its header record: bounds, frame, then the signature.
-bool StartsEnhanced(std::span<const uint8_t> bytes)
-{
-    gdi::EmfFields f(bytes);
-    uint32_t signature = 0;
-    return gdi::EmfRecordType(bytes) == EMR_HEADER && f.Skip(32) && f.Unsigned(signature)
-        && signature == ENHMETA_SIGNATURE;
-}
-
-} // namespace
-
 MetafileInput::~MetafileInput()
 {
     if (wmf)
@@ -48,7 +35,7 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
         const auto bytes = std::as_bytes(std::span(*metafile));
         input->bytes.assign(bytes.begin(), bytes.end());
     } else if (!input->placeable
-        && StartsEnhanced({ reinterpret_cast<const uint8_t*>(file.data()), file.size() })) {
+        && gdi::StartsEnhancedMetafile({ reinterpret_cast<const uint8_t*>(file.data()), file.size() })) {
         input->emf
             = SetEnhMetaFileBits(static_cast<UINT>(file.size()), reinterpret_cast<const BYTE*>(file.data()));
         input->bytes.assign(file.begin(), file.end());

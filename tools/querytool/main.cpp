@@ -12,6 +12,7 @@
 #include <tools/FileReplacement.h>
 #include <tools/LocaleText.h>
 #include <tools/OutputCheck.h>
+#include <tools/ShownBytes.h>
 
 #include <cstring>
 #include <filesystem>
@@ -174,6 +175,6 @@ int main(int argc, char** argv)
     if (std::string problem = querytool::LoadQueries(document, argv[2], &notes); !problem.empty())
         return cli.Fail(problem);
     tools::LocaleOutput shown;
-    cli.Print("%s", shown(formsample::DumpQueries(document)).c_str());
+    cli.Print("%s", shown(formsample::DumpQueries(document, tools::ShownName)).c_str());
     return cli.Finish(shown.Said(cli, cli.ReportLeftOut(notes)));
 }

@@ -18,6 +18,7 @@
 #include <tools/MetafileLosses.h>
 #include <tools/PictureCanvas.h>
 #include <tools/OutputCheck.h>
+#include <tools/ShownBytes.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -30,6 +31,8 @@
 #include <string_view>
 #include <vector>
 
+#include <strings.h>
+
 namespace {
 
 constexpr char kUsage[]
@@ -38,7 +41,8 @@ constexpr char kUsage[]
       "render: draws a styled text line with the effect number N (mode * 10 + base, 0 by default)\n"
       "into a picture of W x H pixels, straight or through the envelope rectangle, arch, wave or bulge.\n"
       "Right-to-left text (Hebrew, Arabic) is drawn left to right, in the order stored, with Arabic\n"
-      "letters unjoined: its characters are named on standard error, with status 3.\n"
+      "letters unjoined: its characters are named on standard error, with status 3. A FACE that is\n"
+      "not installed is drawn in the face the system gives for it, named there, with status 3 too.\n"
       "sheet: draws every base effect and the diffusion modes on one contact sheet; with --presets,\n"
       "every effect preset under its name.\n"
       "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
@@ -143,6 +147,33 @@ int WritePng(tools::CommandLine& cli, const tools::PictureCanvas& canvas, const 
     return 0;
 }
 
+// The face the platform draws the line's font in, which is another than the one asked for when
+// no face of that name is installed.
+std::string FaceDrawnIn(HDC dc, const LOGFONTA& font)
+{
+    const HFONT made = CreateFontIndirectA(&font);
+    const HGDIOBJ old = SelectObject(dc, made);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    DeleteObject(made);
+    return face;
+}
+
+// `status` when the command failed or the face asked for was drawn in; else names the face the
+// line was drawn in instead, and 3.
+int SayFaceUsed(const tools::CommandLine& cli, const std::string& out, const std::string& asked,
+    const std::string& used, int status)
+{
+    if ((status != 0 && status != tools::kSomethingLeftOut) || asked.empty()
+        || strcasecmp(asked.c_str(), used.c_str()) == 0)
+        return status;
+    const tools::LocaleText locale;
+    cli.Fail(out + ": no face \"" + locale.ToOutput(tools::ShownName(asked))
+        + "\" is installed; the line is drawn in \"" + locale.ToOutput(tools::ShownName(used)) + "\"");
+    return tools::kSomethingLeftOut;
+}
+
 int Render(tools::CommandLine& cli, int argc, char** argv)
 {
     std::string text, font, envelopeName, out;
@@ -216,7 +247,8 @@ int Render(tools::CommandLine& cli, int argc, char** argv)
         return cli.Fail(
             "not enough memory for a picture of " + std::to_string(width) + " x " + std::to_string(height));
     line.Draw(canvas.Dc(), 4, 4, width - 8, height - 8, envelope.get(), nullptr, 0);
-    return tools::SayTextDrawnAsStored(cli, out, WritePng(cli, canvas, out));
+    const int status = tools::SayTextDrawnAsStored(cli, out, WritePng(cli, canvas, out));
+    return SayFaceUsed(cli, out, *pageFont, FaceDrawnIn(canvas.Dc(), line.m_lf), status);
 }
 
 // One labelled cell of a sheet for each line, three to a row.
@@ -303,10 +335,10 @@ int Dump(tools::CommandLine& cli, const std::string& path)
         return cli.Fail(path + " is a damaged text line (it ends early or holds a negative count)");
     }
     tools::LocaleOutput shown;
-    cli.Print("text: \"%s\"\n", shown(static_cast<LPCTSTR>(line.m_strText)).c_str());
+    cli.Print("text: \"%s\"\n", shown(tools::ShownName(static_cast<LPCTSTR>(line.m_strText))).c_str());
     cli.Print("spacing: %d\n", line.m_nSpacing);
     cli.Print("font: \"%s\" height %ld weight %ld italic %u charset %u\n",
-        shown(line.m_lf.lfFaceName).c_str(), static_cast<long>(line.m_lf.lfHeight),
+        shown(tools::ShownName(line.m_lf.lfFaceName)).c_str(), static_cast<long>(line.m_lf.lfHeight),
         static_cast<long>(line.m_lf.lfWeight), line.m_lf.lfItalic, line.m_lf.lfCharSet);
     cli.Print("align: 0x%X vertical: %d scale: %d\n", line.m_nAlign, line.m_bVertical, line.m_nScale);
     const tagEFFECT& e = line.m_effect;

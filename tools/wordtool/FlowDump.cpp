@@ -1,4 +1,4 @@
-// Printing a flow's tree.
+// Printing a flow's tree, its texts with their control characters shown as \xNN.
 #include "FlowDump.h"
 
 #include "FlowText.h"
@@ -7,6 +7,7 @@
 
 #include <jvword32/DContext.h>
 #include <jvword32/DTable.h>
+#include <tools/ShownBytes.h>
 
 #include <sstream>
 
@@ -63,7 +64,7 @@ void DescribeMark(std::ostream& out, DHardBreak& mark)
     if (DNumber* number = mark.GetNumber()) {
         char text[DNumber::kTextSize] = {};
         number->GetString(text, sizeof text);
-        out << " number=" << NumberFormatName(number->GetFormat()) << " \"" << text << '"';
+        out << " number=" << NumberFormatName(number->GetFormat()) << " \"" << tools::ShownName(text) << '"';
     }
     if (DBullet* bullet = mark.GetBullet())
         out << " bullet=" << bullet->GetShape();
@@ -75,7 +76,7 @@ void DescribeTable(std::ostream& out, DTable& table, const std::string& indent)
         << " footer=" << table.GetFooterRows();
     if (DWord* caption = table.GetCell(0, 1))
         out << " caption=" << (table.GetCaptionAlign() == DTable::kCaptionAbove ? "above" : "below") << " \""
-            << CellText(*caption) << '"';
+            << tools::ShownName(CellText(*caption)) << '"';
     for (int r = 1; r <= table.GetRows(); ++r) {
         for (int c = 1; c <= table.GetColumns(); ++c) {
             DWord* cell = table.GetCell(r, c);
@@ -87,7 +88,7 @@ void DescribeTable(std::ostream& out, DTable& table, const std::string& indent)
             out << '\n' << indent << "  cell " << r << ',' << c;
             if (columnSpan || rowSpan)
                 out << " spans " << columnSpan + 1 << 'x' << rowSpan + 1;
-            out << " \"" << CellText(*cell) << '"';
+            out << " \"" << tools::ShownName(CellText(*cell)) << '"';
         }
     }
 }
@@ -106,7 +107,7 @@ std::string DumpFlow(DWord& flow)
         const int type = piece->GetType();
         if (type == PIECE_TEXT) {
             auto* run = static_cast<DText*>(piece);
-            out << "text \"" << (run->GetString() ? run->GetString() : "") << '"';
+            out << "text \"" << tools::ShownName(run->GetString() ? run->GetString() : "") << '"';
         } else if (IsPieceKind(type, PIECE_CLOSING)) {
             out << "closing mark";
             DescribeMark(out, *static_cast<DHardBreak*>(piece));

@@ -1,5 +1,7 @@
 #include "FlowFiles.h"
 
+#include "BinaryForms.h"
+
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/SelectText.h>
@@ -28,6 +30,12 @@ std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport
     // large to hold.
     if (*why = tools::WhyNotAnInput(path); !why->empty()) {
         *why = path + ": " + *why;
+        return nullptr;
+    }
+    // The engine takes any file that is not RTF or Write for text: another form's bytes would
+    // become a document of stray characters.
+    if (const std::string form = BinaryFormOf(path); !form.empty()) {
+        *why = path + ": " + form + ", not RTF, Write or text; nothing was imported";
         return nullptr;
     }
     auto flow = std::make_unique<wordhost::Flow>();

@@ -17,7 +17,8 @@ namespace wordtool {
 // or pictures the flow cannot keep, a picture cut short.
 constexpr int kDoneWithDamage = 3;
 
-// A new flow holding what the engine imports from the file; null with the reason in `why`.
+// A new flow holding what the engine imports from the file; null with the reason in `why`, a
+// file of a known binary form (BinaryFormOf) among them.
 // What the import found damaged goes to `report`.
 std::unique_ptr<wordhost::Flow> ImportFlow(const std::string& path, ImportReport* report, std::string* why);
 // Whether the file starts as a block file does (the tool's documents among them).

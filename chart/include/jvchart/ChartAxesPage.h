@@ -24,6 +24,11 @@ public:
     // Made as a child of the host's window on the library's own template.
     BOOL Create(CWnd* pParentWnd);
 
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CDialog::Create;
+
+public:
     // UpdateData(TRUE) reads every control into the working model, as the dialog's OK needs;
     // this does it and refreshes the preview. FALSE, with the user told, when a minor-tick
     // number does not read.

@@ -32,6 +32,11 @@ public:
     // Made as a child of the host's window on the library's own template.
     BOOL Create(CWnd* pParentWnd);
 
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CDialog::Create;
+
+public:
     // Draws the current pie into the preview static.
     void UpdatePreview();
     // Paints the host's preview area: the chart when the host shows its preview, and finds the

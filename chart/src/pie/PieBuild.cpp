@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int kPercentHundredths = 10000;
-constexpr int kTrackedNumbers = 64;
 constexpr double kPieZeroStandIn = 0.001;
 // Values are held this far from the double's limit so that sums of a million stay finite.
 constexpr double kLargestPieValue = 1e300;

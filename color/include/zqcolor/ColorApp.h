@@ -48,6 +48,12 @@ public:
     // swatch (black of "Default" when null). `bMulti` selects multiple selection, the "none"
     // swatch and the context menu. The caller's item is only read.
     virtual int Create(const RECT& rect, CWnd* pParentWnd, int bMulti, const DColorItem* pItem = nullptr);
+
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CWnd::Create;
+
+public:
     BOOL DestroyWindow() override;
 
     // Shows the given item's library and colour without telling the parent. 1 when the library

@@ -99,6 +99,10 @@ public:
         void* wrappers, CString* extraAttributes, void* wrapper, UNDO_MODE mode, void** out)
         = 0;
     virtual DR_FormField* Copy() = 0;
+    // The entity's forms stay callable beside the field's own.
+    using DR_Entity::CopyContent;
+    using DR_Entity::CopyExactContent;
+    using DR_Entity::SwapContents;
     virtual void CopyContent(DR_FormField* source);
     virtual void CopyExactContent(DR_FormField* source);
     virtual void SwapContents(DR_FormField* other);

@@ -16,6 +16,7 @@ the mdbtools project's format notes (HACKING.md) describe the Jet 4 file.
     jetwriter.py blanks OUT.mdb      names empty or with blanks at their edges
     jetwriter.py types OUT.mdb       fields of the kinds a descriptor leaves out or cannot type
     jetwriter.py control OUT.mdb     a table whose name holds a tab
+    jetwriter.py escape OUT.mdb      a table and a field whose names hold ESC, BEL and a new line
     jetwriter.py delete OUT.mdb      a field whose name holds a DEL
 
 Layout: page 0 the database definition, page 1 the table usage maps, page 2 the catalogue's
@@ -232,12 +233,14 @@ LONG_FIELDS_TABLES = [("Figures", [(LONG_FIELD, LONG), (LONG_FIELD[:51].upper(),
 BLANKS_TABLES = [(" Orders ", [("Id", LONG), ("Qty ", LONG)]), ("", [(" Name", TEXT), ("", LONG)])]
 CONTROL_TABLES = [("Tab\there", [("Id", LONG)])]
 DELETE_TABLES = [("Parts", [("Rub\x7fout", LONG)])]
+ESCAPE_TABLES = [("Esc\x1b\x07\nTable", [("Esc\x1b\x07\nField", LONG)])]
 SAMPLE_SYSTEM = [("MSysACEs", [("ACM", LONG), ("FInheritable", BOOL), ("ObjectId", LONG), ("SID", TEXT)])]
 
 
 NAMED_FILES = {"long-names": LONG_NAMES_TABLES, "long-clash": LONG_CLASH_TABLES, "long-order": LONG_ORDER_TABLES,
                "long-case": LONG_CASE_TABLES, "long-fields": LONG_FIELDS_TABLES, "blanks": BLANKS_TABLES,
-               "types": TYPES_TABLES, "control": CONTROL_TABLES, "delete": DELETE_TABLES}
+               "types": TYPES_TABLES, "control": CONTROL_TABLES, "delete": DELETE_TABLES,
+               "escape": ESCAPE_TABLES}
 
 
 def main(argv):

@@ -129,6 +129,11 @@ public:
     virtual int Create(DLibType& type, const RECT& rect, CWnd* parent, UINT id, DLibItem* selItem,
         int slideMode, const char* libName);
 
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CWnd::Create;
+
+public:
     // Each stores the value and lays the window out again; the layout then chooses mode and
     // orientation from the size.
     void SetSlideMode(int slideMode);

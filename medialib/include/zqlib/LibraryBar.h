@@ -22,6 +22,11 @@ public:
     // without saved state docks by the frame's rule. Returns 1.
     int Create(DLibType& type, CWnd* parent, DWORD style, UINT barID, DLibItem* selItem);
 
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CControlBar::Create;
+
+public:
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

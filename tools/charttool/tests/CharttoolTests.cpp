@@ -136,6 +136,12 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
     std::ofstream(m_folder / "escape.csv") << ",A\nQ1,\x1B[2J\xFF\xC2\x9B\\x\xC3\xA9\n";
     std::ofstream(m_folder / "heads.csv") << ",A,B\n";
     std::ofstream(m_folder / "plain.txt") << "not blocks";
+    std::ofstream(m_folder / "semicolons.csv") << ";A;B\nQ1;1;2\n";
+    std::ofstream(m_folder / "tabs.csv") << "\tA\nQ1\t1\n";
+    std::ofstream(m_folder / "utf16.csv", std::ios::binary)
+        << std::string("\xFF\xFE,\0A\0\n\0Q\0,\0\x31\0\n\0", 16);
+    std::ofstream(m_folder / "utf16be.csv", std::ios::binary)
+        << std::string("\0,\0A\0\n\0Q\0,\0\x31\0\n", 14);
     struct Case {
         std::vector<std::string> args;
         int status;
@@ -153,6 +159,16 @@ TEST_F(CharttoolTest, RefusesBadInputAndNamesIt)
         { { "create", "--data", "escape.csv", "x.riff" }, 1,
             "line 2, cell 2: \"\\x1B[2J\\xFF\\xC2\\x9B\\x5Cx\xC3\xA9\" is not a number" },
         { { "create", "--data", "heads.csv", "x.riff" }, 1, "heads.csv: the table has no categories" },
+        // Another separator or encoding is named.
+        { { "create", "--data", "semicolons.csv", "x.riff" }, 1,
+            "semicolons.csv: the first line must name at least one series after its first cell: its cells "
+            "are "
+            "separated by \";\", where a chart's table separates them by commas" },
+        { { "create", "--data", "tabs.csv", "x.riff" }, 1, "its cells are separated by tabs" },
+        { { "create", "--data", "utf16.csv", "x.riff" }, 1,
+            "utf16.csv: the table is UTF-16 text (it starts with a UTF-16 byte-order mark)" },
+        { { "create", "--data", "utf16be.csv", "x.riff" }, 1,
+            "utf16be.csv: the table holds zero bytes, as UTF-16 text does" },
         { { "create", "--data", "missing.csv", "x.riff" }, 1, "cannot read missing.csv" },
         { { "create", "--frob", "x.riff" }, 2, "unknown option --frob" },
         { { "create" }, 2, "create takes one output file" },

@@ -21,4 +21,17 @@ std::string ShownBytes(std::string_view bytes)
     return shown;
 }
 
+std::string ShownName(std::string_view text)
+{
+    std::string shown;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const auto code = static_cast<unsigned char>(text[at]);
+        if (code < 0x20 || code == 0x7F)
+            shown += ShownBytes(text.substr(at, 1));
+        else
+            shown += text[at];
+    }
+    return shown;
+}
+
 } // namespace tools

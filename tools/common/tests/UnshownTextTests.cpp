@@ -1,6 +1,7 @@
-// A document's text printed in a locale whose encoding lacks a character: each tool prints "?"
-// for it and says how many and which with status 3, so that saved output is not taken for the
-// document's text; under UTF-8 it prints the character and says nothing.
+// What the tools print of a file's text: a document's text printed in a locale whose encoding
+// lacks a character, for which each tool prints "?" and says how many and which with status 3,
+// so that saved output is not taken for the document's text (under UTF-8 it prints the
+// character and says nothing); and control characters of names, shown as \xNN.
 #include "RunTool.h"
 #include "StoredTextLine.h"
 #include "ToolLocale.h"
@@ -21,15 +22,9 @@ using tooltest::ToolLocale;
 constexpr char kUtf8Locale[] = "C.UTF-8";
 constexpr char kEuro[] = "\xe2\x82\xac"; // in UTF-8; the code page (1252) holds it as 0x80
 
-class UnshownText : public tooltest::ToolFolderTest {
+// A tool folder whose files a test damages in place.
+class PrintedText : public tooltest::ToolFolderTest {
 protected:
-    void SetUp() override
-    {
-        tooltest::ToolFolderTest::SetUp();
-        if (!ToolLocale::Exists(kUtf8Locale))
-            GTEST_SKIP() << "the system has no " << kUtf8Locale << " locale";
-    }
-
     // Puts `with` over the first `what` of the file, as long.
     void Overwrite(const std::string& file, const std::string& what, const std::string& with) const
     {
@@ -38,6 +33,16 @@ protected:
         ASSERT_NE(at, std::string::npos) << file;
         bytes.replace(at, with.size(), with);
         std::ofstream(m_folder / file, std::ios::binary) << bytes;
+    }
+};
+
+class UnshownText : public PrintedText {
+protected:
+    void SetUp() override
+    {
+        PrintedText::SetUp();
+        if (!ToolLocale::Exists(kUtf8Locale))
+            GTEST_SKIP() << "the system has no " << kUtf8Locale << " locale";
     }
 };
 
@@ -120,6 +125,100 @@ TEST_F(UnshownText, EachToolNamesTheCharactersItPrintedAsQuestionMarksWithStatus
             + " the locale's encoding (ISO-8859-1) cannot show, printed as \"?\": U+20AC\n";
         EXPECT_NE(shown.err.find(said), std::string::npos) << shown.err;
         EXPECT_NE(shown.out.find(c.before + "?" + c.after), std::string::npos) << shown.out;
+    }
+}
+
+// Names and values a tool prints from a file show their control characters as \xNN: an escape
+// sequence cannot reach the terminal, and a new line in a name cannot start a line of its own
+// (a control that does not exist, in a listing). Every command that prints what a file names,
+// with a name of ESC, BEL and a new line.
+using ShownName = PrintedText;
+
+TEST_F(ShownName, EveryListingShowsTheControlCharactersOfANameAsEscapes)
+{
+    const std::string named = std::string("N") + "\x1B\x07\n"; // over the first four bytes of a name
+    const std::filesystem::path program = m_folder / "program"; // itemtool's library base is beside it
+    const auto importSample = [&] {
+        std::filesystem::copy_file(std::string(JET_FIXTURE_DIR) + "/sample.mdb", m_folder / "sample.mdb");
+        RunTool("dbtool", { "import", "sample.mdb", "--library", "lib" }, m_folder);
+    };
+    const struct {
+        const char* tool;
+        std::function<void()> make;
+        std::vector<std::string> args;
+    } cases[] = {
+        { "querytool",
+            [&] {
+                RunTool("querytool", { "sample", "q.qdoc" }, m_folder);
+                Overwrite("q.qdoc", "FindItems", named);
+            },
+            { "dump", "q.qdoc" } },
+        { "formtool",
+            [&] {
+                RunTool("formtool", { "sample", "form.riff" }, m_folder);
+                Overwrite("form.riff", "customer", named);
+            },
+            { "dump", "form.riff" } },
+        { "charttool",
+            [&] {
+                std::ofstream(m_folder / "t.csv") << ",Series\nJan,1\n";
+                RunTool("charttool", { "create", "--data", "t.csv", "c.chart" }, m_folder);
+                Overwrite("c.chart", "Series", named);
+            },
+            { "dump", "c.chart" } },
+        { "dbtool", [&] {}, { "schema", std::string(JET_FIXTURE_DIR) + "/escape.mdb" } },
+        { "dbtool",
+            [&] {
+                importSample();
+                Overwrite("lib/sample", "Orders", named);
+            },
+            { "show", "lib/sample" } },
+        { "dbtool",
+            [&] { std::filesystem::copy_file(m_folder / "lib/sample", m_folder / "lib" / ("d" + named)); },
+            { "list", "--library", "lib" } },
+        { "tlinetool",
+            [&] {
+                std::ofstream(m_folder / "line.dtl", std::ios::binary)
+                    << tooltest::StoredLine((named + "line").c_str());
+            },
+            { "dump", "line.dtl" } },
+        { "wordtool",
+            [&] {
+                RunTool("wordtool", { "new", "w.wdc", "--text", "Hello" }, m_folder);
+                Overwrite("w.wdc", "Hello", named);
+            },
+            { "dump", "w.wdc" } },
+        { "itemtool",
+            [&] {
+                std::filesystem::create_directories(program / "Library" / "Clipart library" / named);
+                std::filesystem::copy_file(
+                    std::filesystem::path(TOOL_BIN_DIR) / "itemtool", program / "itemtool");
+            },
+            { "libraries" } },
+        { "helpbuild",
+            [&] {
+                std::filesystem::create_directory(m_folder / "help");
+                std::ofstream(m_folder / "help" / (named + ".htm")) << "no markup";
+            },
+            { "help" } },
+        { "riffdump",
+            [&] {
+                std::ofstream(m_folder / "ids.riff", std::ios::binary)
+                    << std::string("RIFF\x0C\0\0\0TEST", 12) << named << std::string(4, '\0');
+            },
+            { "ids.riff" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tool) + " " + c.args[0]);
+        c.make();
+        const std::string path = c.tool == std::string("itemtool") ? (program / c.tool).string()
+                                                                   : std::string(TOOL_BIN_DIR) + "/" + c.tool;
+        std::vector<std::string> argv { path };
+        argv.insert(argv.end(), c.args.begin(), c.args.end());
+        const auto run = tooltest::RunProgram(path, argv, m_folder);
+        const std::string printed = run.out + run.err;
+        EXPECT_NE(printed.find("\\x1B\\x07\\x0A"), std::string::npos) << printed;
+        EXPECT_EQ(printed.find_first_of("\x1B\x07"), std::string::npos) << printed;
     }
 }
 

@@ -92,12 +92,14 @@ TEST_F(DbtoolTest, ALibraryFolderThatCannotBeMadeSaysWhy)
     std::filesystem::permissions(
         Posix("locked"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     WriteText("file", "");
+    std::filesystem::create_symlink("gone", Posix("dangling"));
     const struct {
         const char* library;
         const char* reason;
     } cases[] = {
         { "locked/lib", "permission denied" },
         { "file/lib", "not a directory" },
+        { "dangling", "its name is a link whose target does not exist" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.library);

@@ -165,6 +165,35 @@ TEST_F(Dctbuild, CountsWhatItStores)
             + ": 2 words and 2 of one letter (for suggestions only), 10 trie nodes merged into 10\n");
 }
 
+// A hunspell list: its count is no word, each word before "/" is read, and the form is named.
+TEST_F(Dctbuild, NamesHunspellsWordAndFlagsFormAndHowItWasRead)
+{
+    std::ofstream(Path("en.dic")) << "4\ncat/SM\ndog/S\nhouse\nand/or\n";
+    const RunResult run = Tool(Path("en.dic") + " " + Path("out.dct"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err,
+        "dctbuild: " + Path("en.dic")
+            + ": 4 words read; stored: 4 words and 0 of one letter (for suggestions only); 0 possessives "
+              "left "
+              "to the 'S rule, 0 left out (characters "
+              "outside the alphabet), 0 left out (over 31 characters)\n"
+              "dctbuild: "
+            + Path("en.dic")
+            + ": read in hunspell's word/FLAGS form, its first line (4) a count of its words and not a word: "
+              "of "
+              "3 lines with affix flags the word before \"/\" was read and the flags left out, so the forms "
+              "they make are not stored\n"
+              "dctbuild: "
+            + Path("out.dct")
+            + ": 4 words and 0 of one letter (for suggestions only), 14 trie nodes merged into 14\n");
+    // A plain list keeps reading a line with "/" as one word, which the alphabet cannot hold.
+    std::ofstream(Path("plain.txt")) << "cat\ndog\nand/or\n";
+    const RunResult plain = Tool(Path("plain.txt") + " " + Path("plain.dct"));
+    EXPECT_EQ(plain.code, 0) << plain.err;
+    EXPECT_NE(plain.err.find("1 left out (characters outside the alphabet)"), std::string::npos) << plain.err;
+    EXPECT_EQ(plain.err.find("hunspell"), std::string::npos) << plain.err;
+}
+
 // Memory that runs out while the words are held says so, and leaves the old output as it was,
 // where the tool used to end on an uncaught exception.
 TEST_F(Dctbuild, SaysWhenMemoryRunsOut)

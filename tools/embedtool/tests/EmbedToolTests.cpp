@@ -312,6 +312,19 @@ TEST_F(EmbedToolTest, RefusesWhatItCannotRead)
     EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
 }
 
+// A metafile whose records do not read is named with its damage, and nothing is written.
+TEST_F(EmbedToolTest, ADamagedPictureIsNamedWithItsDamage)
+{
+    Bytes metafile = embedtest::HalfFilledMetaFile(120, RGB(200, 0, 0));
+    metafile[18 + 3] = 0x7F; // the first record's size in words, after the 18-byte header
+    WriteFile("damaged.wmf", metafile);
+    const ToolRun run = Run({ "new", "--picture", "damaged.wmf", "out.riff" });
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.err, "embedtool: damaged.wmf: damaged: metafile record runs past the end; nothing was written\n");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.riff"));
+}
+
 // pack says why it could not write as every writer does, naming the file: on a full disk,
 // whether the stream was held in memory or grew in the new file, and into a folder it may not
 // write in. Only a name the rule refuses is blamed on the rule. Nothing is left behind.

@@ -91,8 +91,8 @@ TEST(HelpBuildCommand, MessagesSayWhyAFolderCannotBeUsed)
         std::string reason;
     };
     const Case kCases[] = {
-        { "/nonexistent/help", "No such file or directory" },
-        { file.string(), "Not a directory" },
+        { "/nonexistent/help", "no such file or folder" },
+        { file.string(), "is not a folder" },
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.folder);

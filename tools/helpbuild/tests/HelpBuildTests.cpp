@@ -291,9 +291,9 @@ TEST_F(HelpBuildTest, WarnsAboutWhatItSkipsAndGoesOn)
     }
     fs::permissions(m_dir / "locked", fs::perms::owner_all);
     ASSERT_TRUE(built) << log;
-    EXPECT_TRUE(Mentions(log, "helpbuild: locked: warning: cannot read the folder (Permission denied)"))
+    EXPECT_TRUE(Mentions(log, "helpbuild: locked: warning: cannot read the folder (permission denied)"))
         << log;
-    EXPECT_TRUE(Mentions(log, "helpbuild: d.htm: warning: cannot read the page (Permission denied)")) << log;
+    EXPECT_TRUE(Mentions(log, "helpbuild: d.htm: warning: cannot read the page (permission denied)")) << log;
     EXPECT_TRUE(Mentions(log, "helpbuild: sub/b.htm: warning: no title and no keywords")) << log;
     EXPECT_TRUE(Mentions(
         log, "helpbuild: a.htm: warning: see-also link to gone.htm, which is not in the help folder"))
@@ -303,6 +303,29 @@ TEST_F(HelpBuildTest, WarnsAboutWhatItSkipsAndGoesOn)
     ASSERT_EQ(search.Index().size(), 2u);
     EXPECT_EQ(Str(search.Index()[0].keyword), "A");
     EXPECT_EQ(Str(search.Index()[1].topic), "e.htm");
+}
+
+// What is named as a page but is no file to read is named, and the rest is built.
+TEST_F(HelpBuildTest, WhatIsNamedAsAPageButCannotBeReadIsNamed)
+{
+    Page("a.htm", "<title>A</title>");
+    Page("folder.htm/inner.htm", "<title>Inner</title>");
+    ASSERT_EQ(mkfifo((m_dir / "pipe.htm").c_str(), 0600), 0);
+    fs::create_symlink("gone.htm", m_dir / "dangling.htm");
+    std::string log;
+    ASSERT_TRUE(Build(log)) << log;
+    EXPECT_TRUE(Mentions(log,
+        "helpbuild: pipe.htm: warning: is not a regular file (a pipe, device or socket); "
+        "it is left out"))
+        << log;
+    EXPECT_TRUE(Mentions(log,
+        "helpbuild: dangling.htm: warning: a link to nothing (its target does not exist); it is left out"))
+        << log;
+    EXPECT_TRUE(
+        Mentions(log, "helpbuild: folder.htm: warning: is a folder, not a page; the pages in it are read"))
+        << log;
+    const help::HelpSearch search = Search();
+    ASSERT_EQ(search.Index().size(), 2u);
 }
 
 // Two pages whose title files would have one name are named, and neither is shown with the

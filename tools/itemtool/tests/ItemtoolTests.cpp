@@ -408,6 +408,11 @@ TEST_F(ItemtoolTest, RefusalsSayWhy)
         { { "libraries", "extra" }, 2, "unknown command" },
         { { "thumb", "--type", "6", "pic.gif", "pic.bmp", "--out", "thumbs" }, 1,
             "pic.gif and pic.bmp would both have the thumbnail thumbs/pic.bmp" },
+        { { "thumb", "--type", "6", "pic.gif", "./pic.gif", "--out", "thumbs" }, 1,
+            "itemtool: ./pic.gif is given twice (as pic.gif): its thumbnail thumbs/pic.bmp would be made "
+            "twice\n" },
+        { { "thumb", "--type", "6", "pic.gif", "pic.gif", "--out", "thumbs" }, 1,
+            "itemtool: pic.gif is given twice: its thumbnail thumbs/pic.bmp would be made twice\n" },
         { { "thumb", "--type", "6", "pic.gif", "pic.bmp", "--out", "." }, 1,
             "the thumbnail of pic.gif would replace pic.bmp" },
     };

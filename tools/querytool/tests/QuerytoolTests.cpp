@@ -195,7 +195,8 @@ QueryReading ReadAsTheToolDoes(const std::filesystem::path& folder, const std::s
 
 std::string OutputOf(formsample::QueryDocument& document, const std::filesystem::path& folder)
 {
-    std::string output = formsample::DumpQueries(document);
+    std::string output
+        = formsample::DumpQueries(document, [](std::string_view text) { return std::string(text); });
     for (const char* name : kSampleQueries) {
         DR_SQL* action = document.FindAction(name);
         if (!action) {

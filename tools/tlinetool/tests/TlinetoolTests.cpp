@@ -190,6 +190,24 @@ TEST_F(TlinetoolTest, TextCrossesTheCommandLineInTheLocalesEncoding)
 
 // A line of Hebrew letters, in a code page that holds them, is drawn as stored: its letters are
 // named, status 3, the picture written all the same.
+// A face that is not installed is drawn in another, which is named; the face named is taken.
+TEST_F(TlinetoolTest, AFaceThatIsNotInstalledIsNamedWithTheOneDrawn)
+{
+    const auto missing = RunTool("tlinetool",
+        { "render", "--text", "Text", "--font", "No Such Font", "--size", "200x60", "m.png" }, m_folder);
+    EXPECT_EQ(missing.status, 3);
+    const std::string said
+        = "tlinetool: m.png: no face \"No Such Font\" is installed; the line is drawn in \"";
+    ASSERT_EQ(missing.err.rfind(said, 0), 0u) << missing.err;
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "m.png"));
+    const std::string drawn = missing.err.substr(said.size(), missing.err.size() - said.size() - 2);
+    ASSERT_FALSE(drawn.empty());
+    const auto installed = RunTool(
+        "tlinetool", { "render", "--text", "Text", "--font", drawn, "--size", "200x60", "i.png" }, m_folder);
+    EXPECT_EQ(installed.status, 0) << installed.err;
+    EXPECT_EQ(installed.err, "");
+}
+
 TEST_F(TlinetoolTest, RightToLeftTextIsNamed)
 {
     tooltest::ToolLocale locale("C"); // the page's bytes pass as they are

@@ -2,6 +2,7 @@
 // damage named on standard error with where it lies, status 3; the tool's own documents refused
 // as files to import, and nothing written from a damaged one; pictures taller than the drawing
 // coordinates reach cut with a message.
+#include "GreyBmp.h"
 #include "RunTool.h"
 #include "ToolLocale.h"
 
@@ -91,6 +92,47 @@ TEST_F(DamageReport, ImportRefusesBlockFilesAndTheToolsOwnDocuments)
     Write("form.txt", "Form of WDOC files\n");
     const auto text = RunTool("wordtool", { "import", "form.txt", "out.wdc" }, m_folder);
     EXPECT_EQ(text.status, 0) << text.err;
+}
+
+TEST_F(DamageReport, ImportTextAndFindRefuseFilesOfAnotherKnownFormByTheirFirstBytes)
+{
+    ASSERT_EQ(RunTool("mftool", { "sample", "p.wmf" }, m_folder).status, 0);
+    ASSERT_EQ(RunTool("mftool", { "sample", "p.emf" }, m_folder).status, 0);
+    tooltest::WriteGreyBmp(m_folder / "p.bmp", 4, 4, '\x40');
+    Write("page.doc", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + std::string(504, '\0'));
+    std::string dictionary = "Words" + std::string(81, '\0');
+    dictionary[68] = '\x1A';
+    Write("words.dct", dictionary);
+    const struct {
+        const char* in;
+        const char* kind;
+    } cases[] = {
+        { "page.doc", "a compound file (another program's document" },
+        { "p.wmf", "a Windows metafile" },
+        { "p.emf", "an enhanced metafile" },
+        { "p.bmp", "a BMP picture" },
+        { "words.dct", "a spelling dictionary" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.in);
+        for (const std::vector<std::string>& args : { std::vector<std::string> { "import", c.in, "out.wdc" },
+                 { "text", c.in }, { "find", c.in, "a" } }) {
+            const auto run = RunTool("wordtool", args, m_folder);
+            EXPECT_EQ(run.status, 1) << args[0];
+            EXPECT_EQ(run.out, "") << args[0];
+            EXPECT_TRUE(run.err.starts_with(std::string("wordtool: ") + c.in + ": " + c.kind)) << run.err;
+            EXPECT_NE(run.err.find(", not RTF, Write or text; nothing was imported\n"), std::string::npos)
+                << run.err;
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.wdc"));
+    // Text that starts with a signature's letters is still text.
+    for (const char* text : { "BMW cars\n", "DTLN is a name\n" }) {
+        Write("t.txt", text);
+        const auto run = RunTool("wordtool", { "text", "t.txt" }, m_folder);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, text);
+    }
 }
 
 // The offset of the header of the `n`th (from 0) LIST of the type.

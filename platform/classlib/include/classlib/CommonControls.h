@@ -22,7 +22,7 @@ public:
 
     HIMAGELIST m_hImageList = nullptr;
     operator HIMAGELIST() const { return m_hImageList; }
-    HIMAGELIST GetSafeHandle() const { return this ? m_hImageList : nullptr; }
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
     static CImageList* PASCAL FromHandle(HIMAGELIST hImageList);
 
     BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);

@@ -23,6 +23,12 @@ public:
     ~CDockBar() override;
 
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CControlBar::Create;
+
+public:
     // Puts the bar into this strip: at lpRect (screen coordinates) when given, else after the
     // bars already there.
     void DockControlBar(CControlBar* pBar, LPCRECT lpRect = nullptr);
@@ -79,6 +85,12 @@ public:
     CMiniDockFrameWnd() = default;
 
     BOOL Create(CFrameWnd* pDockSite, CControlBar* pBar);
+
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CWnd::Create;
+
+public:
     // Fits the frame around its bar's floating size.
     void RecalcLayout();
 

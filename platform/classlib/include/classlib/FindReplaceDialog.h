@@ -17,6 +17,11 @@ public:
     BOOL Create(BOOL bFindDialogOnly, LPCTSTR lpszFindWhat, LPCTSTR lpszReplaceWith = nullptr,
         DWORD dwFlags = FR_DOWN, CWnd* pParentWnd = nullptr);
 
+private:
+    // The base's forms of Create stay hidden: the window is made only as above.
+    using CDialog::Create;
+
+public:
     // The dialog a FINDMSGSTRING message came from.
     static CFindReplaceDialog* PASCAL GetNotifier(LPARAM lParam);
 

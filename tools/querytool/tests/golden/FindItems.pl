@@ -397,6 +397,31 @@ sub get_attribute_text {
     return $name;
 }
 
+# Whether a visitor's value makes a date or time literal the database takes: a date month first
+# (m/d/y, m-d-y, m.d.y, a year of two or four digits) or from a four-digit year (y-m-d), a time
+# h:mm or h:mm:ss in 24 hours or with AM or PM (then h alone too), or a date and a time; each
+# month, day, hour, minute and second one that exists.
+sub is_date_or_time {
+    my ($text) = @_;
+    return 0 unless $text =~ /\A[ \t]*
+        (?: (?: (\d{4})([-\/.])(\d{1,2})\2(\d{1,2}) | (\d{1,2})([-\/.])(\d{1,2})\6(\d{4}|\d{2}) ) (?![\d:]) [ \t]* )?
+        (?: (\d{1,2}) (?: :(\d{1,2}) (?: :(\d{1,2}) )? )? (?: [ \t]*([AaPp])[Mm] )? )?
+        [ \t]*\z/x;
+    my ($year, $month, $day) = defined $1 ? ($1, $3, $4) : ($8, $5, $7);
+    my ($hour, $minute, $second, $half) = ($9, $10 // 0, $11 // 0, $12);
+    return 0 unless defined $year || defined $hour;
+    if (defined $hour) {
+        return 0 unless defined $10 || defined $half;
+        return 0 if defined $half && ($hour < 1 || $hour > 12);
+        return 0 if $hour > 23 || $minute > 59 || $second > 59;
+    }
+    return 1 unless defined $year;
+    $year += $year < 30 ? 2000 : 1900 if length($year) == 2;
+    return 0 if $month < 1 || $month > 12 || $day < 1;
+    my $leap = $year % 4 == 0 && ($year % 100 != 0 || $year % 400 == 0);
+    return $day <= (31, $leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31)[$month - 1];
+}
+
 sub get_control_values {
     my @names = @_;
     $valueerror = '';
@@ -428,7 +453,7 @@ sub get_control_values {
             $valueerror = "The value of $names[$i] is needed to choose the records.";
         } elsif ($kind =~ /^number/ && $quoted !~ /^[+-]?[0-9]+(\.[0-9]+)?$/) {
             $valueerror = "The value of $names[$i] is not a number.";
-        } elsif ($kind =~ /^date/ && $quoted !~ /\A[ \t]*[0-9][0-9\/:. \t-]*(?:[AaPp][Mm][ \t]*)?\z/) {
+        } elsif ($kind =~ /^date/ && !&is_date_or_time($quoted)) {
             $valueerror = "The value of $names[$i] is not a date or time.";
         } elsif ($kind =~ / like/ && $quoted =~ /[%_\[]/) {
             $valueerror = "The value of $names[$i] may not hold %, _ or [.";

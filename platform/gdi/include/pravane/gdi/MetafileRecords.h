@@ -6,6 +6,7 @@
 #include <pravane/kernel/ByteReader.h>
 
 #include <win32/GdiDC.h>
+#include <win32/GdiEnhMetafiles.h>
 #include <win32/GdiMetafiles.h>
 #include <win32/GdiText.h>
 
@@ -304,5 +305,15 @@ private:
     std::span<const uint8_t> m_record;
     kernel::ByteReader m_in;
 };
+
+// Whether `bytes` start as an enhanced metafile does: its header record, bounds, frame, then the
+// signature.
+inline bool StartsEnhancedMetafile(std::span<const uint8_t> bytes)
+{
+    EmfFields f(bytes);
+    uint32_t signature = 0;
+    return EmfRecordType(bytes) == EMR_HEADER && f.Skip(32) && f.Unsigned(signature)
+        && signature == ENHMETA_SIGNATURE;
+}
 
 } // namespace gdi
