@@ -333,6 +333,29 @@ TEST_F(CodePages, PagesComeFromTheEnvironmentOrTheSetter)
     EXPECT_EQ(kernel::RefusedAnsiPageSetting(), "");
 }
 
+TEST_F(CodePages, SaysWhichBytesAPageLeavesUndefined)
+{
+    const struct {
+        UINT page;
+        BYTE byte;
+        bool defined;
+    } cases[] = {
+        { 1252, 0x80, true },
+        { 1252, 0x81, false },
+        { 1252, 0x9D, false },
+        { 1252, 'a', true },
+        { 932, 0x82, true }, // a lead byte
+        { 932, 0xA0, false },
+        { 10000, 0xF0, true },
+        { 4242, 'a', false }, // a page the platform lacks
+        { CP_ACP, 0x81, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " byte " << int(c.byte));
+        EXPECT_EQ(kernel::IsDefinedByte(c.page, c.byte), c.defined);
+    }
+}
+
 TEST_F(CodePages, StepsOverDoubleByteCharactersIn932)
 {
     ASSERT_TRUE(kernel::SetCodePages(932, 932));

@@ -2,6 +2,7 @@
 
 #include <win32/CodePages.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace richtext {
@@ -61,6 +62,19 @@ bool RtfCodePage::SameAsAnsi(UINT page) const
     return page == m_page ? m_sameAsAnsi : page == GetACP();
 }
 
+bool RtfCodePage::IsLeadByte(UINT page, unsigned char byte)
+{
+    auto known = std::find_if(m_leadBytes.begin(), m_leadBytes.end(),
+        [page](const LeadBytes& bytes) { return bytes.page == page; });
+    if (known == m_leadBytes.end()) {
+        LeadBytes bytes { page, {} };
+        for (unsigned b = 0; b < 256; ++b)
+            bytes.lead[b] = IsDBCSLeadByteEx(page, static_cast<BYTE>(b));
+        known = m_leadBytes.insert(m_leadBytes.end(), bytes);
+    }
+    return known->lead[byte];
+}
+
 int RtfCodePage::DropWaiting()
 {
     const auto count = static_cast<int>(m_waiting.size());
@@ -79,7 +93,7 @@ std::string RtfCodePage::FromDocument(unsigned char byte, UINT page, uint32_t* l
     if (m_waiting.empty()) {
         // A lead byte waits even in the ANSI page, so that one without its trail byte is caught
         // before it takes the next run's byte for one.
-        if (IsDBCSLeadByteEx(page, byte)) {
+        if (IsLeadByte(page, byte)) {
             m_waiting.assign(1, static_cast<char>(byte));
             m_waitingPage = page;
             return {};

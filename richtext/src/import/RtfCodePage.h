@@ -4,8 +4,10 @@
 
 #include <win32/WinTypes.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace richtext {
 
@@ -45,6 +47,14 @@ public:
 private:
     std::string FromUtf8(unsigned char byte, uint32_t* lacking, int& broken);
     bool SameAsAnsi(UINT page) const;
+    // Asked of the platform once per page: a document's bytes are many, its pages few.
+    bool IsLeadByte(UINT page, unsigned char byte);
+
+    struct LeadBytes {
+        UINT page;
+        std::array<bool, 256> lead;
+    };
+    std::vector<LeadBytes> m_leadBytes;
 
     UINT m_page;
     bool m_sameAsAnsi; // the bytes go through as they are
