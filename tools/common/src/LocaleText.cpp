@@ -102,6 +102,7 @@ struct PageBytes {
     bool doubleByte = false;
     std::array<bool, 256> lead {};
     std::array<bool, 256> undefined {};
+    std::array<char16_t, 256> unit {}; // of each single byte
 };
 
 const PageBytes& CurrentPageBytes()
@@ -114,6 +115,9 @@ const PageBytes& CurrentPageBytes()
         for (unsigned b = 0; b < 256; ++b) {
             bytes.lead[b] = IsDBCSLeadByteEx(page, BYTE(b));
             bytes.undefined[b] = !kernel::IsDefinedByte(page, BYTE(b));
+            const char single = char(b);
+            if (!bytes.lead[b])
+                MultiByteToWideChar(page, 0, &single, 1, reinterpret_cast<LPWSTR>(&bytes.unit[b]), 1);
             bytes.doubleByte = bytes.doubleByte || bytes.lead[b];
         }
     }
@@ -269,7 +273,15 @@ std::string LocaleText::ToOutput(std::string_view text, UnshownCharacters* unsho
                 end += page.lead[uint8_t(text[end])] && end + 1 < text.size() ? 2 : 1;
         }
         const std::string_view piece = text.substr(0, end);
-        const std::u16string units = PageToUnits(piece);
+        // A single-byte page's units come from its table, as the platform's conversion gives them.
+        std::u16string units;
+        if (page.doubleByte) {
+            units = PageToUnits(piece);
+        } else {
+            units.resize(piece.size());
+            std::transform(
+                piece.begin(), piece.end(), units.begin(), [&](char c) { return page.unit[uint8_t(c)]; });
+        }
         size_t shownFrom = 0;
         for (size_t unit = 0, at = 0; unit < units.size(); ++unit) {
             const uint8_t first = uint8_t(piece[at]);
