@@ -141,8 +141,11 @@ RtfReader::Result RtfReader::Read(std::string_view text)
         } else if (c == '\\') {
             ReadControl();
         } else if (c != '\r' && c != '\n') {
-            // A byte past ASCII, or one after a lead byte, is of the document's page as \'xx is.
-            if (m_codePage.WaitsForTrailByte() || static_cast<unsigned char>(c) >= 0x80)
+            // A byte past ASCII, or one after a lead byte, is of the document's page as \'xx is
+            // (a picture's digits are no text of any page).
+            const bool pageByte = static_cast<unsigned char>(c) >= 0x80
+                && m_groups.back().destination != Destination::Picture;
+            if (m_codePage.WaitsForTrailByte() || pageByte)
                 AddDocumentByte(static_cast<unsigned char>(c));
             else
                 AddText(c);
