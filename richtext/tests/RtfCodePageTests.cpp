@@ -1,6 +1,8 @@
-// RTF text in its code pages: each font's bytes in the page of its character set, else in the
-// document's (\ansicpg, \mac, \pc, \pca), converted to the ANSI page with what it lacks named;
-// a symbol font's glyphs written as Unicode kept as its bytes.
+// RTF text in its code pages: each font's bytes in the page of its character set, else of its
+// \cpg, else in the document's (\ansicpg, \mac, \pc, \pca, UTF-8 too), converted to the ANSI
+// page with what it lacks named; a double-byte character's trail byte written escaped; a lead
+// byte without its trail byte named as damage; a symbol font's glyphs written as Unicode kept
+// as its bytes; of \upr's two forms the Unicode one.
 #include "RtfBlock.h"
 #include "TestHost.h"
 
@@ -185,6 +187,133 @@ TEST(RtfCodePages, ASymbolFontsGlyphsWrittenAsUnicodeAreItsBytes)
         ImportedText doc(fonts + c.rtf + "}");
         EXPECT_EQ(doc.Text(), c.text);
         EXPECT_EQ(doc.report.lackingCharacters, c.lacking);
+    }
+}
+
+// The case of a table of documents read under a page of the system's.
+struct PagedCase {
+    UINT system;
+    std::string rtf;
+    std::string text;
+    std::vector<uint32_t> lacking;
+    uint64_t brokenBytes = 0; // named as damage
+};
+
+void ExpectRead(const PagedCase& c)
+{
+    SCOPED_TRACE(testing::Message() << "under " << c.system << ": " << c.rtf);
+    if (!kernel::SetCodePages(c.system, 437))
+        GTEST_SKIP() << "code page " << c.system << " is not available";
+    ImportedText doc(c.rtf);
+    EXPECT_EQ(doc.Text(), c.text);
+    EXPECT_EQ(doc.report.lackingCharacters, c.lacking);
+    EXPECT_EQ(doc.report.damage.size(), c.brokenBytes == 0 ? 0u : 1u);
+    if (c.brokenBytes != 0 && !doc.report.damage.empty()) {
+        EXPECT_EQ(doc.report.damage[0].kind, ImportDamage::Kind::BytesWithoutCharacter);
+        EXPECT_EQ(doc.report.damage[0].count, c.brokenBytes);
+    }
+}
+
+// A font's \cpg gives the page of its bytes where its set names none; with a set of a page, the
+// set's page counts.
+TEST_F(RtfCodePagesOfTheSystem, AFontsOwnPageReadsItsBytesWhereItsSetNamesNone)
+{
+    const std::string privet = R"(\'cf\'f0\'e8\'e2\'e5\'f2)"; // "Привет" in 1251
+    const std::vector<uint32_t> privetLacking { 0x41F, 0x440, 0x438, 0x432, 0x435, 0x442 };
+    const std::string kali = R"(\'ca\'e1\'eb\'e7)"; // "Καλη" in 1253
+    const auto doc = [](const std::string& font, const std::string& text) {
+        return R"({\rtf1\ansi\ansicpg1252{\fonttbl{\f1)" + font + R"( Arial;}}\f1 )" + text + "}";
+    };
+    const PagedCase cases[] = {
+        { 1251, doc(R"(\fnil\cpg1251)", privet), "\xCF\xF0\xE8\xE2\xE5\xF2", {} },
+        { 1252, doc(R"(\fnil\cpg1251)", privet), "??????", privetLacking },
+        { 1252, doc(R"(\cpg1251\fcharset3)", privet), "??????", privetLacking }, // a set of no page
+        { 1253, doc(R"(\fcharset1\cpg1253)", kali), "\xCA\xE1\xEB\xE7", {} },
+        { 1252, doc(R"(\fcharset1\cpg1253)", kali), "????", { 0x39A, 0x3B1, 0x3BB, 0x3B7 } },
+        // With a set of a page the set's page counts: é of 1252, not й of 1251.
+        { 1252, doc(R"(\fcharset0\cpg1251)", R"(caf\'e9)"), "caf\xE9", {} },
+        // A page the platform lacks leaves the document's.
+        { 1252, doc(R"(\cpg4242)", R"(caf\'e9)"), "caf\xE9", {} },
+    };
+    for (const PagedCase& c : cases)
+        ExpectRead(c);
+}
+
+// After a lead byte of a double-byte font, an escaped \\, \{ or \} is its trail byte: 表 (95 5C),
+// 本 (96 7B) and マ (83 7D) in a Japanese font, under that page, another double-byte page and 1252.
+TEST_F(RtfCodePagesOfTheSystem, AnEscapedSymbolAfterALeadByteIsItsTrailByte)
+{
+    const std::string rtf
+        = R"({\rtf1\ansi{\fonttbl{\f1\fnil\fcharset128 MS Mincho;}}\f1 \'95\\\'96\{\'83\}x})";
+    const PagedCase cases[] = {
+        { 932, rtf, "\x95\\\x96{\x83}x", {} },
+        { 936, rtf, "\xB1\xED\xB1\xBE\xA5\xDEx", {} },
+        { 1252, rtf, "???x", { 0x8868, 0x672C, 0x30DE } },
+    };
+    for (const PagedCase& c : cases)
+        ExpectRead(c);
+}
+
+// A lead byte without its trail byte is named as damage and left out, never paired with a byte of
+// the run after it or read as another letter.
+TEST_F(RtfCodePagesOfTheSystem, ALeadByteWithoutItsTrailByteIsNamedAsDamage)
+{
+    const auto doc = [](const std::string& body) {
+        return R"({\rtf1\ansi\ansicpg932{\fonttbl{\f0\fnil A;}{\f1\fnil\fcharset128 M;}}\f0 )" + body + "}";
+    };
+    std::vector<PagedCase> cases;
+    for (const UINT system : { 932u, 1252u }) {
+        cases.push_back({ system, doc(R"(a{\f1 \'93}{\f0 b}c)"), "abc", {}, 1 });
+        cases.push_back({ system, doc(R"(a\'93\par b)"), "a|b", {}, 1 });
+        cases.push_back({ system, doc(R"(a\'93 b\'93)"), "a b", {}, 2 }); // no trail, and the end
+        cases.push_back({ system, doc("a\x93{b}"), "ab", {}, 1 }); // written plainly
+    }
+    // The pair as a whole: 日 (93 FA).
+    cases.push_back({ 932, doc(R"(a{\f1 \'93\'fa}b)"),
+        "a\x93\xFA"
+        "b",
+        {} });
+    cases.push_back({ 1252, doc(R"(a{\f1 \'93\'fa}b)"), "a?b", { 0x65E5 } });
+    for (const PagedCase& c : cases)
+        ExpectRead(c);
+}
+
+// A UTF-8 document's bytes are its characters, never a character a byte; bytes that make none are
+// named as damage.
+TEST_F(RtfCodePagesOfTheSystem, AUtf8DocumentsBytesAreItsCharacters)
+{
+    const auto doc = [](const std::string& body) { return R"({\rtf1\ansi\ansicpg65001 )" + body + "}"; };
+    const PagedCase cases[] = {
+        { 1252, doc(R"(Caf\'c3\'a9 \'e2\'82\'ac)"), "Caf\xE9 \x80", {} },
+        { 1252, doc(R"(\'f0\'9f\'98\'80.)"), "?.", { 0x1F600 } },
+        { 1251, doc(R"(\'d0\'9f\'d1\'80 caf\'c3\'a9)"), "\xCF\xF0 caf?", { 0xE9 } },
+        { 1252, doc(R"(Caf\'c3 x\'a9)"), "Caf x", {}, 2 }, // cut short, and a stray trail byte
+        { 1252, doc(R"(\'e0\'80\'80x)"), "x", {}, 3 }, // an overlong form
+    };
+    for (const PagedCase& c : cases)
+        ExpectRead(c);
+}
+
+// \upr gives its text twice, in the ANSI page and in its \ud group as Unicode: the Unicode form is
+// read where it is given, the ANSI one where not, never both and never neither.
+TEST(RtfCodePages, OfUprsTwoFormsTheUnicodeOneIsRead)
+{
+    const struct {
+        const char* rtf;
+        const char* text;
+    } cases[] = {
+        { R"({\rtf1 {\upr{caf\'e9}{\*\ud{caf\u233?}}}})", "caf\xE9" },
+        { R"({\rtf1 {\upr{?}{\*\ud{\u8364?}}} x})", "\x80 x" }, // the € only the \ud form holds
+        { R"({\rtf1 a{\upr b {\*\ud c}}d})", "acd" },
+        { R"({\rtf1 {\upr{caf\'e9}}})", "caf\xE9" }, // no \ud form
+        { R"({\rtf1 {\upr{x}{\*\ud{\bin1 }y}}}})", "y" }, // binary data in the look ahead
+        { R"({\rtf1 {\ud z}w})", "w" }, // a \ud outside \upr is passed over
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rtf);
+        ImportedText doc(c.rtf);
+        EXPECT_EQ(doc.Text(), c.text);
+        EXPECT_TRUE(doc.report.IsWhole());
     }
 }
 

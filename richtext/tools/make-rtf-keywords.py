@@ -11,13 +11,13 @@ HERE = pathlib.Path(__file__).resolve().parent
 KINDS = {0: 510, 1: 40, 2: 308, 3: 1, 4: 1, 5: 1, 6: 1, 7: 1, 8: 1, 9: 99, 10: 1}
 FIXED_IDS = {
     0: "'", 2: "*", 4: "\\", 6: "{", 8: "}", 58: "annotation", 80: "b", 95: "bin", 107: "bmc",
-    109: "bmr", 158: "cf", 214: "colortbl", 231: "deff", 354: "f", 383: "fi", 403: "fonttbl", 404: "footer",
+    109: "bmr", 158: "cf", 214: "colortbl", 222: "cpg", 231: "deff", 354: "f", 383: "fi", 403: "fonttbl", 404: "footer",
     405: "footerf", 406: "footerl", 407: "footerr", 409: "footnote", 420: "fs", 467: "header",
     468: "headerf", 469: "headerl", 470: "headerr", 483: "i",
     487: "info", 513: "li", 514: "line", 546: "mac", 592: "object", 622: "par", 623: "pard", 624: "pc",
     625: "pca", 680: "pict",
     683: "plain", 738: "pntext", 739: "pntxta", 740: "pntxtb", 778: "qc", 779: "qj", 780: "ql",
-    781: "qr", 873: "strike", 875: "stylesheet", 882: "tab", 912: "trowd", 922: "ul",
+    781: "qr", 873: "strike", 875: "stylesheet", 882: "tab", 912: "trowd", 921: "ud", 922: "ul", 934: "upr",
     953: "wmetafile",
 }
 # Words the reader learnt later, after the long-standing 964: their ids follow on in this order.

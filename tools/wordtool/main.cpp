@@ -142,11 +142,12 @@ constexpr char kUsage[]
 // The help goes on after the page's number.
 constexpr char kUsageAfterPage[]
     = " (PRAVANE_ACP names it,\n"
-      "1252 when unset), one or two bytes a character. An import converts a file's text into it\n"
-      "(RTF text from the page of its font's character set, else the document's); a document\n"
-      "made under one page shows other letters past ASCII when opened under another, with\n"
-      "nothing said. Text given on the command line is read in the locale's encoding (LC_ALL,\n"
-      "LC_CTYPE, LANG), and dump, text and spell print in it; a character the code page lacks\n"
+      "1252 when unset; a page it names that no converter opens is refused, status 1), one or\n"
+      "two bytes a character. An import converts a file's text into it (RTF text from the page\n"
+      "of its font's character set or \\cpg, else the document's); a document made under one\n"
+      "page shows other letters past ASCII when opened under another, with nothing said.\n"
+      "Text given on the command line is read in the locale's encoding (LC_ALL, LC_CTYPE,\n"
+      "LANG), and dump, text and spell print in it; a character the code page lacks\n"
       "is refused. In the C locale bytes pass as they are. A character the locale's encoding\n"
       "cannot show is printed as \"?\": dump, text, spell and replay say how many and which\n"
       "(status 3).\n"

@@ -116,16 +116,18 @@ const CodePage* Lookup(UINT number)
     return it->second.get();
 }
 
-UINT PageFromEnvironment(const char* name, UINT fallback)
+// The page the variable names, or `fallback` when it is unset or names no page the platform
+// converts; `refused` says which of the two the fallback stands for.
+UINT PageFromEnvironment(const char* name, UINT fallback, bool& refused)
 {
+    refused = false;
     const char* text = std::getenv(name);
     if (!text || !*text)
         return fallback;
     char* end = nullptr;
     const unsigned long number = std::strtoul(text, &end, 10);
-    if (*end != '\0' || number == 0 || number > 0xFFFF || !Lookup(static_cast<UINT>(number)))
-        return fallback;
-    return static_cast<UINT>(number);
+    refused = *end != '\0' || number == 0 || number > 0xFFFF || !Lookup(static_cast<UINT>(number));
+    return refused ? fallback : static_cast<UINT>(number);
 }
 
 // The current pages and their tables, read by every character function without a lock. Each is
@@ -133,6 +135,8 @@ UINT PageFromEnvironment(const char* name, UINT fallback)
 struct CurrentPages {
     std::atomic<const CodePage*> ansi { nullptr };
     std::atomic<const CodePage*> oem { nullptr };
+    // The ANSI page is the default because PRAVANE_ACP names a page the platform lacks.
+    std::atomic<bool> ansiRefused { false };
 };
 
 CurrentPages& Current()
@@ -141,14 +145,20 @@ CurrentPages& Current()
     return pages;
 }
 
-const CodePage& CurrentOrDefault(std::atomic<const CodePage*>& current, const char* variable, UINT fallback)
+const CodePage& CurrentOrDefault(
+    std::atomic<const CodePage*>& current, const char* variable, UINT fallback, std::atomic<bool>* refused)
 {
     const CodePage* page = current.load();
     if (page)
         return *page;
-    const CodePage* chosen = Lookup(PageFromEnvironment(variable, fallback));
+    bool fellBack = false;
+    const CodePage* chosen = Lookup(PageFromEnvironment(variable, fallback, fellBack));
     // A page set meanwhile (SetCodePages) wins over the default.
-    return current.compare_exchange_strong(page, chosen) ? *chosen : *page;
+    if (!current.compare_exchange_strong(page, chosen))
+        return *page;
+    if (refused)
+        *refused = fellBack;
+    return *chosen;
 }
 
 } // namespace
@@ -322,11 +332,11 @@ const CodePage* CodePage::For(UINT codePage)
 
 const CodePage& CodePage::Ansi()
 {
-    return CurrentOrDefault(Current().ansi, "PRAVANE_ACP", kDefaultAnsi);
+    return CurrentOrDefault(Current().ansi, "PRAVANE_ACP", kDefaultAnsi, &Current().ansiRefused);
 }
 const CodePage& CodePage::Oem()
 {
-    return CurrentOrDefault(Current().oem, "PRAVANE_OEMCP", kDefaultOem);
+    return CurrentOrDefault(Current().oem, "PRAVANE_OEMCP", kDefaultOem, nullptr);
 }
 
 UINT CurrentAnsiCodePage()
@@ -346,6 +356,7 @@ bool SetCodePages(UINT ansiCodePage, UINT oemCodePage)
         return false;
     Current().ansi = ansi;
     Current().oem = oem;
+    Current().ansiRefused = false;
     return true;
 }
 
@@ -356,8 +367,23 @@ bool IsCodePageSupported(UINT codePage)
 
 void ResetCodePages()
 {
-    Current().ansi = Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi));
-    Current().oem = Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem));
+    bool refused = false;
+    Current().ansi = Lookup(PageFromEnvironment("PRAVANE_ACP", kDefaultAnsi, refused));
+    Current().ansiRefused = refused;
+    Current().oem = Lookup(PageFromEnvironment("PRAVANE_OEMCP", kDefaultOem, refused));
+}
+
+bool IsDefinedByte(UINT codePage, BYTE byte)
+{
+    const CodePage* page = CodePage::For(codePage);
+    return page && page->IsDefined(byte);
+}
+
+std::string RefusedAnsiPageSetting()
+{
+    CodePage::Ansi(); // chosen now, if no conversion chose it yet
+    const char* text = std::getenv("PRAVANE_ACP");
+    return Current().ansiRefused && text ? text : std::string();
 }
 
 } // namespace kernel

@@ -25,6 +25,8 @@ public:
     UINT Number() const { return m_number; }
     bool IsDoubleByte() const { return !m_pairs.empty(); }
     bool IsLeadByte(BYTE b) const { return m_pairIndex[b] != 0; }
+    // False for a single byte the page leaves undefined.
+    bool IsDefined(BYTE b) const { return m_singleDefined[b] || IsLeadByte(b); }
 
     // The byte length of the character at text[0], given `available` bytes (at least 1): 2 for
     // a lead byte followed by a byte other than NUL, else 1.

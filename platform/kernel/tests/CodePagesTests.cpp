@@ -312,11 +312,48 @@ TEST_F(CodePages, PagesComeFromTheEnvironmentOrTheSetter)
     kernel::ResetCodePages();
     EXPECT_EQ(GetACP(), 932u);
     EXPECT_EQ(GetOEMCP(), 850u);
-    setenv("PRAVANE_ACP", "not a page", 1);
+    EXPECT_EQ(kernel::RefusedAnsiPageSetting(), "");
+    // A setting naming no page the platform converts leaves the default, and is told apart.
+    for (const char* refused : { "not a page", "99999", "4242", "0" }) {
+        SCOPED_TRACE(refused);
+        setenv("PRAVANE_ACP", refused, 1);
+        kernel::ResetCodePages();
+        EXPECT_EQ(GetACP(), 1252u);
+        EXPECT_EQ(kernel::RefusedAnsiPageSetting(), refused);
+    }
+    ASSERT_TRUE(kernel::SetCodePages(1252, 437));
+    EXPECT_EQ(kernel::RefusedAnsiPageSetting(), "");
+    setenv("PRAVANE_ACP", "10000", 1);
     kernel::ResetCodePages();
-    EXPECT_EQ(GetACP(), 1252u);
+    EXPECT_EQ(GetACP(), 10000u);
+    EXPECT_EQ(kernel::RefusedAnsiPageSetting(), "");
     unsetenv("PRAVANE_ACP");
     unsetenv("PRAVANE_OEMCP");
+    kernel::ResetCodePages();
+    EXPECT_EQ(kernel::RefusedAnsiPageSetting(), "");
+}
+
+TEST_F(CodePages, SaysWhichBytesAPageLeavesUndefined)
+{
+    const struct {
+        UINT page;
+        BYTE byte;
+        bool defined;
+    } cases[] = {
+        { 1252, 0x80, true },
+        { 1252, 0x81, false },
+        { 1252, 0x9D, false },
+        { 1252, 'a', true },
+        { 932, 0x82, true }, // a lead byte
+        { 932, 0xA0, false },
+        { 10000, 0xF0, true },
+        { 4242, 'a', false }, // a page the platform lacks
+        { CP_ACP, 0x81, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.page << " byte " << int(c.byte));
+        EXPECT_EQ(kernel::IsDefinedByte(c.page, c.byte), c.defined);
+    }
 }
 
 TEST_F(CodePages, StepsOverDoubleByteCharactersIn932)

@@ -31,6 +31,9 @@ struct ImportDamage {
         Utf8InCodePage, // `count` bytes in a row of well-formed UTF-8 in text read in the code page
                         // (its bad bytes outweigh them), each read as the page's character
         MoreUtf8InCodePage, // `count` more such bytes from here on, after those named a run at a time
+        BytesWithoutCharacter, // `count` bytes, the first here, that make no character of their code
+                               // page (a lead byte without its trail byte, a byte that begins no
+                               // UTF-8 character), left out
     };
     Kind kind = Kind::GroupsUnclosed;
     uint64_t offset = 0; // bytes from the start of the input to where the damage was met

@@ -76,6 +76,11 @@ std::string DescribeImportDamage(const ImportDamage& damage)
     case ImportDamage::Kind::MoreUtf8InCodePage:
         return at + count + (damage.count == 1 ? " more byte" : " more bytes")
             + " of UTF-8 from here on, read as the code page's";
+    case ImportDamage::Kind::BytesWithoutCharacter:
+        return at + count
+            + (damage.count == 1 ? " byte of the document's code page that makes"
+                                 : " bytes of the document's code page that make")
+            + " no character (a lead byte without its trail byte), left out; the first here";
     }
     return at + "damaged";
 }

@@ -36,6 +36,8 @@ void RtfReader::ActInFontTable(int id, bool hasNumber, int number)
     } else if (id == RTF_FCHARSET) {
         m_fontEntry.symbol = m_fontEntry.symbol || number == kSymbolCharset;
         m_fontEntry.codePage = RtfCodePage::PageOfCharset(number);
+    } else if (id == RTF_CPG) {
+        m_fontEntry.ownPage = RtfCodePage::PageIfConverted(number);
     } else {
         for (const auto& family : kFamilies) {
             if (family.id == id)
@@ -110,6 +112,9 @@ COLORREF RtfReader::ColourOf(int number) const
 void RtfReader::EndFontEntry()
 {
     Font& entry = m_fontEntry;
+    // A set's page comes first; \cpg gives the page where the set names none.
+    if (entry.codePage == 0)
+        entry.codePage = entry.ownPage;
     const auto first = entry.name.find_first_not_of(' ');
     if (first != std::string::npos) {
         entry.name.erase(0, first);

@@ -36,13 +36,6 @@ int HexValue(char c)
     return -1;
 }
 
-// Word writes a glyph of a symbol font as the private-use character U+F020 to U+F0FF that the
-// font maps it to: its low byte is the glyph.
-bool IsSymbolGlyph(int unit)
-{
-    return unit >= 0xF020 && unit <= 0xF0FF;
-}
-
 bool SameCharacterFormat(const auto& a, const auto& b)
 {
     return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.strike == b.strike
@@ -148,12 +141,17 @@ RtfReader::Result RtfReader::Read(std::string_view text)
         } else if (c == '\\') {
             ReadControl();
         } else if (c != '\r' && c != '\n') {
-            if (m_codePage.WaitsForTrailByte())
-                AddDocumentByte(static_cast<unsigned char>(c)); // RTF may write it plainly
+            // A byte past ASCII, or one after a lead byte, is of the document's page as \'xx is
+            // (a picture's digits are no text of any page).
+            const bool pageByte = static_cast<unsigned char>(c) >= 0x80
+                && m_groups.back().destination != Destination::Picture;
+            if (m_codePage.WaitsForTrailByte() || pageByte)
+                AddDocumentByte(static_cast<unsigned char>(c));
             else
                 AddText(c);
         }
     }
+    SettleWaitingBytes();
     const bool endsWithTable = !m_tables.empty();
     while (!m_tables.empty())
         FinishTable(false);
@@ -180,6 +178,7 @@ RtfReader::Result RtfReader::Read(std::string_view text)
 
 void RtfReader::OpenGroup()
 {
+    SettleWaitingBytes();
     m_fallbackToSkip = 0;
     m_lackingStandIn = 0;
     m_starred = false;
@@ -192,6 +191,7 @@ void RtfReader::OpenGroup()
 
 void RtfReader::CloseGroup()
 {
+    SettleWaitingBytes();
     m_fallbackToSkip = 0;
     m_lackingStandIn = 0;
     m_starred = false;
@@ -241,6 +241,7 @@ void RtfReader::ReadControl()
 
 void RtfReader::ReadControlWord()
 {
+    SettleWaitingBytes();
     // A control word is its letters, an optional signed number, and one blank that ends it.
     std::string name;
     while (!AtEnd() && IsAsciiLetter(m_input[m_position])) {
@@ -271,7 +272,9 @@ void RtfReader::ReadControlWord()
     // A \* asks a reader that does not know the word to skip the group; this one knows some,
     // and counts the texts it leaves out (footnotes come starred).
     if (std::exchange(m_starred, false)) {
-        if (m_starredFrom == Destination::Body && ReadsStarred(word.id))
+        if (word.id == RTF_UD)
+            EnterUnicodeForm(m_groups.back());
+        else if (m_starredFrom == Destination::Body && ReadsStarred(word.id))
             m_groups.back().destination = Destination::Body;
         else if (m_starredFrom == Destination::Body)
             CountTextLeftOut(word.id);
@@ -287,6 +290,8 @@ void RtfReader::ReadControlSymbol(char symbol)
     State& state = m_groups.back();
     if (m_skippingDeepFrom > 0 && symbol != '\'')
         return;
+    if (symbol != '\'' && symbol != '\\' && symbol != '{' && symbol != '}')
+        SettleWaitingBytes();
     switch (symbol) {
     case '\'': {
         int value = 0;
@@ -302,7 +307,11 @@ void RtfReader::ReadControlSymbol(char symbol)
     case '\\':
     case '{':
     case '}':
-        AddText(symbol);
+        // After a lead byte, the escaped symbol is its trail byte.
+        if (m_codePage.WaitsForTrailByte())
+            AddDocumentByte(static_cast<unsigned char>(symbol));
+        else
+            AddText(symbol);
         break;
     case '~':
         AddText(static_cast<char>(0xA0));
@@ -419,7 +428,11 @@ bool RtfReader::EnterDestination(const RtfKeyword& word, State& state)
 {
     switch (word.kind) {
     case RtfKind::SkippedDestination:
-        if (word.id == RTF_PNTEXT || word.id == RTF_LISTTEXT) {
+        if (word.id == RTF_UPR)
+            EnterUnicodePair(state);
+        else if (word.id == RTF_UD)
+            EnterUnicodeForm(state);
+        else if (word.id == RTF_PNTEXT || word.id == RTF_LISTTEXT) {
             state.destination = Destination::ListText;
             m_listText.clear();
         } else if (word.id == RTF_FIELD || word.id == RTF_FLDRSLT) {
@@ -618,26 +631,9 @@ bool RtfReader::InsertSpecial(int id, bool body, int number, State& state)
     case RTF_UC:
         state.skipAfterUnicode = std::clamp(number, 0, 8);
         return true;
-    case RTF_U: {
-        const int unit = number < 0 ? number + 0x10000 : number;
-        const std::string ansi = InSymbolFont(state) && IsSymbolGlyph(unit)
-            ? std::string(1, static_cast<char>(unit & 0xFF))
-            : RtfCodePage::FromUnicode(unit);
-        if (!ansi.empty() && ansi[0] != '\0') {
-            for (const char c : ansi)
-                AddText(c);
-            m_fallbackToSkip = state.skipAfterUnicode;
-        } else if (ansi.empty() && state.destination == Destination::Body) {
-            // A pair has one stand-in, its first half's: the second half's is passed over.
-            if (NoteLackingUnit(unit))
-                m_fallbackToSkip = state.skipAfterUnicode;
-            else if (state.skipAfterUnicode == 0)
-                AddText('?'); // no stand-in written: the one the report speaks of
-            else
-                m_lackingStandIn = state.skipAfterUnicode; // the same character again, counted once
-        }
-        return true; // without a code-page character the stand-in that follows is kept
-    }
+    case RTF_U:
+        InsertUnicode(number, state);
+        return true;
     case RTF_ANSICPG:
         m_codePage.SetDocumentPage(number); // a page the platform lacks leaves the bytes as they are
         return true;
@@ -734,26 +730,6 @@ void RtfReader::AddText(char c)
     }
 }
 
-void RtfReader::AddDocumentByte(unsigned char byte)
-{
-    // A symbol font's bytes are its glyphs, not characters of any page; a font with a character
-    // set of its own has its bytes in that set's page, and text naming no font is in the
-    // default font.
-    const Font* font = FontOf(m_groups.back().font);
-    if (font && font->symbol) {
-        AddText(static_cast<char>(byte));
-        return;
-    }
-    if (!font)
-        font = FontOf(m_defaultFont);
-    const bool standIn = m_lackingStandIn > 0;
-    uint32_t lacking = 0;
-    for (const char c : m_codePage.FromDocument(byte, font ? font->codePage : 0, &lacking))
-        AddText(c);
-    if (lacking && !standIn && m_groups.back().destination == Destination::Body)
-        m_losses.AddLacking(lacking);
-}
-
 void RtfReader::FlushRun()
 {
     if (m_run.empty())
@@ -795,30 +771,6 @@ void RtfReader::CountParagraphFormatLeftOut()
 int RtfReader::ToFlowUnits(int twips)
 {
     return fileimport::TwipsToFlowUnits(m_flow, twips);
-}
-
-bool RtfReader::NoteLackingUnit(int unit)
-{
-    const bool high = unit >= 0xD800 && unit <= 0xDBFF;
-    const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
-    if (low && m_highSurrogate) {
-        m_losses.AddLacking(
-            0x10000 + ((uint32_t(m_highSurrogate) - 0xD800) << 10) + (uint32_t(unit) - 0xDC00));
-        m_highSurrogate = 0;
-        return true;
-    }
-    SettleHighSurrogate();
-    if (high)
-        m_highSurrogate = unit;
-    else
-        m_losses.AddLacking(uint32_t(unit));
-    return false;
-}
-
-void RtfReader::SettleHighSurrogate()
-{
-    if (m_highSurrogate)
-        m_losses.AddLacking(uint32_t(std::exchange(m_highSurrogate, 0)));
 }
 
 } // namespace richtext

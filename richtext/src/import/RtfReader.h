@@ -136,12 +136,17 @@ private:
         // The depth a text box's or drawing object's text stands at, which its own tables count
         // from (their \intbl is a table in the cell holding the box); 0 elsewhere.
         int tableBase = 0;
+        // A \upr group, which gives its text twice: in the ANSI page, and in its \ud group as
+        // Unicode. Where its text goes, whichever form is read.
+        bool unicodePair = false;
+        Destination pairFrom = Destination::Body;
     };
     struct Font {
         int number = 0;
         int family = 0;
         bool symbol = false;
-        UINT codePage = 0; // of its character set; 0: the document's
+        UINT codePage = 0; // of its character set, else its \cpg; 0: the document's
+        UINT ownPage = 0; // its \cpg, which counts where its set names no page
         std::string name;
     };
     struct Picture {
@@ -186,8 +191,18 @@ private:
     void OpenGroup();
     void CloseGroup();
     void AddText(char c);
-    // A byte of the document's code page, \'xx or the second byte of a pair.
+    // The characters (RtfCharacters.cpp). A byte of the document's code page: \'xx, a plain
+    // byte past ASCII, or the second byte of a pair.
     void AddDocumentByte(unsigned char byte);
+    // Names the bytes that wait for the rest of their character, when what comes is no byte of
+    // text (a control word, a group, the end).
+    void SettleWaitingBytes();
+    void NoteBrokenBytes(int count, uint64_t at);
+    void InsertUnicode(int number, const State& state);
+    // \upr, and the \ud inside it: the Unicode form is read where it is given, else the ANSI one.
+    void EnterUnicodePair(State& state);
+    void EnterUnicodeForm(State& state);
+    bool UnicodeFormAhead();
     void FlushRun();
     // Names the formatting of the run just inserted, or of the paragraph just formatted, that the
     // engine does not keep.
@@ -278,6 +293,8 @@ private:
     int m_insertedAfterShape = 0;
     size_t m_runAfterShape = 0;
     int m_highSurrogate = 0; // the first half of a pair the code page lacks, waiting for its second
+    uint64_t m_waitingAt = 0; // where the bytes waiting for the rest of their character begin
+    size_t m_brokenBytes = SIZE_MAX; // the damage entry counting bytes that made no character
     int m_insertedAtParagraph = 0; // m_inserted when the open paragraph began
 
     // Shapes, drawing objects and embedded objects (RtfShapes.cpp).
@@ -344,6 +361,8 @@ private:
     void FindRowDefinitionAhead(RtfTable& table);
     // Makes the input hold the byte at `at` without letting go of any; false past its end.
     bool InputHolds(size_t at);
+    // Counts a byte looked at ahead: false once looking ahead has taken its share of the input.
+    bool WithinLookaheadBudget();
     DWord& Target();
     UNDO_MODE TargetMode();
     void** TargetOut();
@@ -351,7 +370,7 @@ private:
     void** OutFor(const DWord& flow) const { return &flow == &m_flow ? m_out : nullptr; }
 
     std::vector<std::unique_ptr<RtfTable>> m_tables; // the tables being read, outermost first
-    uint64_t m_lookedAhead = 0; // bytes looked through for nested rows' definitions
+    uint64_t m_lookedAhead = 0; // bytes looked through for rows' definitions and \ud forms
     bool m_flatTableOpen = false; // a table nested too deep is being read as text
     uint64_t m_flatCellsEnded = 0; // of its row, since the last content: a tab each before the next
     bool m_flatRowEnded = false; // a paragraph before the next content

@@ -6,8 +6,8 @@
 // followed (\pard, \intbl, \itap, a text box's text, whose tables count from where it stands,
 // and groups, which give them back as they close); \bin data is passed over whole.
 // What is read ahead stays in the input for the reader. Looking ahead is bounded: all of it
-// together stays within four times the input read, so that rows without an end cannot make the
-// import quadratic.
+// together (here and for \upr's \ud form) stays within four times the input read, so that rows
+// without an end cannot make the import quadratic.
 #include "RtfKeywords.h"
 #include "RtfReader.h"
 #include "RtfTables.h"
@@ -53,6 +53,11 @@ bool RtfReader::InputHolds(size_t at)
     return true;
 }
 
+bool RtfReader::WithinLookaheadBudget()
+{
+    return m_lookedAhead++ <= kLookaheadPerByteRead * Offset() + kLookaheadGrace;
+}
+
 void RtfReader::FindRowDefinitionAhead(RtfTable& table)
 {
     const auto found
@@ -71,9 +76,8 @@ void RtfReader::FindRowDefinitionAhead(RtfTable& table)
     size_t closedBefore = 0; // groups open at the start that closed, innermost first
     size_t at = m_position;
     const auto byteAt = [&](size_t i) { return i < m_input.size() || InputHolds(i) ? m_input[i] : '\0'; };
-    const uint64_t budget = kLookaheadPerByteRead * Offset() + kLookaheadGrace;
     while (at < m_input.size() || InputHolds(at)) {
-        if (m_lookedAhead++ > budget)
+        if (!WithinLookaheadBudget())
             return;
         const char c = m_input[at++];
         if (c == '{') {

@@ -3,9 +3,12 @@
 
 #include <tools/FileReasons.h>
 
+#include <pravane/kernel/CodePages.h>
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace tools {
@@ -14,6 +17,12 @@ CommandLine::CommandLine(std::string_view name, std::string_view usage)
     : m_name(name)
     , m_usage(usage)
 {
+    // A page PRAVANE_ACP names that the platform cannot convert leaves it the default page: the
+    // tool would read, hold and print text as another page's without a word.
+    if (const std::string refused = kernel::RefusedAnsiPageSetting(); !refused.empty()) {
+        Fail("PRAVANE_ACP=" + refused + " names a code page no converter opens; nothing is done");
+        std::exit(1);
+    }
 }
 
 bool CommandLine::AsksForHelp(int argc, char** argv)

@@ -1,7 +1,9 @@
 // The conventions every tool keeps, run through each tool's command line: --help on standard
-// output, a wrong command line on standard error with status 2, and a failed write to standard
-// output reported with its reason and a failing status; and the words for the common reasons.
+// output, a wrong command line on standard error with status 2, a failed write to standard
+// output reported with its reason and a failing status, and a code page no converter opens
+// refused; and the words for the common reasons.
 #include "RunTool.h"
+#include "ToolLocale.h"
 
 #include <tools/FileReasons.h>
 
@@ -79,6 +81,27 @@ TEST_F(ToolConventions, FailedWriteToStandardOutputFails)
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(run.out, "");
     }
+}
+
+// Every tool (each folder of tools/ but the common code) holds text in the page PRAVANE_ACP names:
+// one no converter opens is refused before the tool does anything, with status 1.
+TEST_F(ToolConventions, EveryToolRefusesACodePageNoConverterOpens)
+{
+    const tooltest::ToolVariable unknown("PRAVANE_ACP", "99999");
+    int tools = 0;
+    for (const auto& folder : std::filesystem::directory_iterator(TOOLS_SOURCE_DIR)) {
+        const std::string name = folder.path().filename().string();
+        if (name == "common" || !std::filesystem::exists(folder.path() / "CMakeLists.txt"))
+            continue;
+        SCOPED_TRACE(name);
+        ++tools;
+        const auto run = RunTool(name.c_str(), { "--help" }, m_folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(
+            run.err, name + ": PRAVANE_ACP=99999 names a code page no converter opens; nothing is done\n");
+    }
+    EXPECT_GE(tools, 17);
 }
 
 TEST(FileReasons, NamesTheCommonReasons)

@@ -1,5 +1,6 @@
-// The locale the tools a test runs are given (LC_ALL), put back as it was afterwards: the tools
-// read their arguments and write their text in the locale's encoding.
+// The locale the tools a test runs are given (LC_ALL), and other variables of theirs, put back
+// as they were afterwards: the tools read their arguments and write their text in the locale's
+// encoding, and hold it in the code page PRAVANE_ACP names.
 #pragma once
 
 #include <cstdlib>
@@ -10,23 +11,37 @@
 
 namespace tooltest {
 
-class ToolLocale {
+// An environment variable of the tools a test runs, put back as it was afterwards.
+class ToolVariable {
 public:
-    explicit ToolLocale(const char* locale)
+    ToolVariable(const char* name, const char* value)
+        : m_name(name)
     {
-        if (const char* old = std::getenv("LC_ALL"))
+        if (const char* old = std::getenv(name))
             m_old = old;
-        setenv("LC_ALL", locale, 1);
+        setenv(name, value, 1);
     }
-    ~ToolLocale()
+    ~ToolVariable()
     {
         if (m_old)
-            setenv("LC_ALL", m_old->c_str(), 1);
+            setenv(m_name.c_str(), m_old->c_str(), 1);
         else
-            unsetenv("LC_ALL");
+            unsetenv(m_name.c_str());
     }
-    ToolLocale(const ToolLocale&) = delete;
-    ToolLocale& operator=(const ToolLocale&) = delete;
+    ToolVariable(const ToolVariable&) = delete;
+    ToolVariable& operator=(const ToolVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+class ToolLocale : public ToolVariable {
+public:
+    explicit ToolLocale(const char* locale)
+        : ToolVariable("LC_ALL", locale)
+    {
+    }
 
     // Whether the system has the locale (C.UTF-8 is missing from some).
     static bool Exists(const char* locale)
@@ -36,9 +51,6 @@ public:
             freelocale(probe);
         return probe != locale_t(0);
     }
-
-private:
-    std::optional<std::string> m_old;
 };
 
 // A locale of `charmap` (as "ISO-8859-1"), which a fresh system may lack, made for a test by the C

@@ -1,7 +1,7 @@
 // The command-line conventions every tool keeps: "--help" prints the usage to standard output
 // and succeeds, a wrong command line prints its first line to standard error with status 2,
-// messages start with the tool's name, and a failed write to standard output is an error,
-// never a silent success.
+// messages start with the tool's name, a failed write to standard output is an error, never a
+// silent success, and a code page PRAVANE_ACP names that no converter opens is refused.
 #pragma once
 
 #include <optional>
@@ -18,6 +18,8 @@ constexpr int kSomethingLeftOut = 3;
 class CommandLine {
 public:
     // `usage` starts with the line "usage: NAME ..." and may go on to say what the tool does.
+    // Where PRAVANE_ACP names a code page the platform cannot convert, says so and ends the tool
+    // with status 1: every tool holds text in that page.
     CommandLine(std::string_view name, std::string_view usage);
 
     // True when any argument is "--help".

@@ -1,6 +1,9 @@
-// Text crossing the tool's edge: the engine holds text in the ANSI code page (1252), while the
-// command line and standard output speak the encoding of the user's locale (LC_ALL, LC_CTYPE,
-// LANG). The C and POSIX locales name no encoding beyond ASCII: there bytes pass as they are.
+// Text crossing the tool's edge: the engine holds text in the ANSI code page (1252 unless
+// PRAVANE_ACP names another), while the command line and standard output speak the encoding of
+// the user's locale (LC_ALL, LC_CTYPE, LANG). The page's side goes through the platform's own
+// conversions, so that the tools read every page as the engine does. The C and POSIX locales
+// name no encoding beyond ASCII: there bytes pass as they are. Where the locale's encoding has
+// no converter, making a LocaleText ends the tool with status 1, naming it.
 #pragma once
 
 #include <cstdint>
