@@ -72,7 +72,6 @@ int DLineInfo::StackedHeight(int count)
     while (static_cast<int>(m_stackedHeights.size()) <= count) {
         const DMetrics& m = lines[m_stackedHeights.size() - 1].metrics;
         m_stackedHeights.push_back(m_stackedHeights.back() + m.leading + m.height);
-        ++richtext::Work().linesPassed;
     }
     return m_stackedHeights[static_cast<size_t>(count)];
 }
