@@ -1,5 +1,6 @@
-// A flow of given paragraphs laid out in a view over a window of the desktop, drawing on a memory
-// DC, with one paragraph's first run picked for edits: the keystroke benchmarks' document.
+// A flow of given paragraphs, or of a text file, laid out in a view over a window of the
+// desktop, drawing on a memory DC, with one paragraph's first run picked for edits: the keystroke
+// benchmarks' document.
 #pragma once
 
 #include <wordhost/LayoutPaint.h>
@@ -9,6 +10,7 @@
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/DUpdateWord.h>
+#include <jvword32/SelectText.h>
 
 #include <pravane/gdi/Guards.h>
 
@@ -22,27 +24,23 @@ class LaidOutFlow {
 public:
     LaidOutFlow(const std::vector<std::string>& paragraphs, size_t edited)
     {
-        WNDCLASSA wc {};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.lpszClassName = "BenchLaidOutFlow";
-        RegisterClassA(&wc);
-        m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
-            nullptr, nullptr, nullptr);
         for (size_t i = 0; i < paragraphs.size(); ++i) {
             flow.AddParagraph();
             wordhost::Text* run = flow.AddText(paragraphs[i].c_str());
             if (i == edited)
                 editedRun = run;
         }
-        view.emplace(m_window);
-        // The view lays out and draws on a memory DC: the bare window's DC selects no font the
-        // text measures with, so every line came out 0 wide and 0 high.
-        view->SetWindowDC(m_memory.Get());
-        view->AttachWord(&flow, 1, nullptr);
-        RECT area { 0, 0, 600, 400 };
-        view->Resize(&area, 0);
-        FullLayout();
-        history.emplace(*view);
+        Show();
+    }
+    // A flow read from a text file as a host imports one (its lines line breaks of one
+    // paragraph); no run is picked for edits.
+    explicit LaidOutFlow(const char* textFile)
+    {
+        flow.AddParagraph();
+        std::vector<char> buffer(64 * 1024);
+        SELECTTEXT part { buffer.data(), static_cast<int>(buffer.size()), 0, 0 };
+        flow.ImportText(textFile, &part, UNDO_NONE, nullptr);
+        Show();
     }
     ~LaidOutFlow()
     {
@@ -91,8 +89,13 @@ public:
     // drawing on the memory DC.
     void Activate(int offset)
     {
-        view->SetTargetDC(m_memory.Get());
         flow.SetCaretPosition(At(offset));
+        Activate();
+    }
+    // The same with the caret where it is.
+    void Activate()
+    {
+        view->SetTargetDC(m_memory.Get());
         SetFocus(nullptr);
         view->Activate();
     }
@@ -110,6 +113,25 @@ public:
     wordhost::Text* editedRun = nullptr;
 
 private:
+    // The flow in a view over a window of the desktop, laid out whole.
+    void Show()
+    {
+        WNDCLASSA wc {};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.lpszClassName = "BenchLaidOutFlow";
+        RegisterClassA(&wc);
+        m_window = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 400, nullptr,
+            nullptr, nullptr, nullptr);
+        view.emplace(m_window);
+        // The view lays out and draws on a memory DC: the bare window's DC selects no font the
+        // text measures with, so every line came out 0 wide and 0 high.
+        view->SetWindowDC(m_memory.Get());
+        view->AttachWord(&flow, 1, nullptr);
+        RECT area { 0, 0, 600, 400 };
+        view->Resize(&area, 0);
+        FullLayout();
+        history.emplace(*view);
+    }
     DPaint Paint() { return wordhost::LayoutPaint(flow, view->GetDC()); }
     DPoint At(int offset)
     {

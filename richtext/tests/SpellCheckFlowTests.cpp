@@ -10,6 +10,7 @@
 #include <jvword32/DictionaryOptimizer.h>
 #include <jvword32/SpellLibrary.h>
 #include <jvword32/StringIds.h>
+#include <jvword32/WorkCounts.h>
 #include <wordhost/FlowChain.h>
 
 #include <windows.h>
@@ -146,6 +147,37 @@ TEST_F(SpellCheckFlow, BackwardChecksGoFromTheCaretToTheHeadWithoutRecheckingCha
     EXPECT_EQ(doc.Content(), "|Teh cat and teh's dog|zorblat saw a dgo$");
     EXPECT_EQ(Word(), "Teh");
     EXPECT_EQ(StopsToTheEnd(), std::vector<std::string> { "Teh" });
+}
+
+// A stop costs the same wherever it stands in a long paragraph of wrapped lines: the stops near
+// its end count about the steps of those near its start (finding the line of a position, a point
+// or a box there, ordering positions, finding their mark), not steps that grow with the lines
+// above them.
+TEST_F(SpellCheckFlow, AStopCostsTheSameWhereverItStandsInALongParagraph)
+{
+    // A run per sentence, as an import leaves a run per line: positions on other runs are
+    // ordered, and their lines found, by walking the pieces between.
+    testhost::Doc& doc = *m_docs.emplace_back(std::make_unique<testhost::Doc>(""));
+    for (int i = 0; i < 600; ++i)
+        doc.flow.AddText("the cat sat on a dgo ");
+    m_view->AttachWord(&doc.flow, 0, nullptr);
+    ASSERT_EQ(m_view->Activate(), 1);
+    testkit::PumpMessages();
+    ASSERT_TRUE(Start(new DSpellProcess(0)));
+    auto stepsOfStops = [&](int stops) {
+        richtext::Work() = {};
+        for (int i = 0; i < stops && IsWindow(m_dialog); ++i) {
+            EXPECT_EQ(Word(), "dgo");
+            Click(IDC_SPELL_IGNORE);
+        }
+        const richtext::WorkCounts counts = richtext::Work();
+        return counts.orderSteps + counts.linesPassed + counts.markSteps + counts.indexEntriesPassed;
+    };
+    stepsOfStops(20); // the first layout and the library's start
+    const long long early = stepsOfStops(50);
+    stepsOfStops(450);
+    const long long late = stepsOfStops(50);
+    EXPECT_LE(late, 2 * early + 100) << "early " << early << ", late " << late;
 }
 
 TEST_F(SpellCheckFlow, SettingsChooseWhereAndWhichWayAndTheMainDictionary)

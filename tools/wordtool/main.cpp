@@ -81,6 +81,8 @@ constexpr char kUsage[]
       "underline, which turn the selection's first run's style over for each selected run,\n"
       "font NAME and size N (the characters' height in units), each run keeping its other\n"
       "properties; these steps act in the flow that holds the caret, a table's cell too.\n"
+      "key Insert switches typing between inserting and overwriting the character after\n"
+      "the caret (a double-byte character typed is inserted).\n"
       "'#' starts a comment line. It prints the flow's text, a line per paragraph, then\n"
       "after a line \"--\" the name of every undo action the view received and every undo\n"
       "and redo, in order. --out saves the edited document, --png the window's picture,\n"

@@ -10,6 +10,8 @@
 #include <win32/GdiTypes.h>
 #include <win32/Messages.h>
 
+#include <optional>
+
 // Bits of the auto-scroll request the mouse handler leaves while a drag rests near an edge.
 enum : int {
     CARET_SCROLL_LEFT = 1,
@@ -45,6 +47,9 @@ public:
     void Draw();
     // Keys, characters and the timer of the view's window: 0 when handled, 1 when not.
     LRESULT ProcessMessages(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    // Drops a lead byte typed alone that waits for its trail byte: a click, a key or the
+    // caret's deactivation comes between the two.
+    void DropLeadByte() { m_leadByte = 0; }
 
     // Auto-scroll bits (CARET_SCROLL_*): 0 clears them, other values are added.
     void SetScroll(int bits) { m_nAutoScroll = bits ? (m_nAutoScroll | bits) : 0; }
@@ -71,6 +76,9 @@ private:
     // The handlers of ProcessMessages.
     LRESULT OnKeyDown(UINT vk);
     LRESULT OnChar(UINT code);
+    // The character a typed code gives: nothing while a lead byte waits for its trail byte,
+    // else the code (a double-byte one, lead byte high, when it completes a waiting lead byte).
+    std::optional<UINT> JoinLeadByte(UINT code);
     void OnTimer(HWND window);
     // A movement key; with Shift the selection follows.
     void Move(UINT vk);
@@ -100,4 +108,7 @@ private:
     int m_nItalicAngle = 0;
     COLORREF m_crLast = 0; // the colour of the line on the screen
     int m_nDrawnWidth = 0; // the pen width of the line on the screen
+    // A lead byte of the ANSI page that came alone in WM_CHAR, as an input method hands an ANSI
+    // window a double-byte character: it waits for its trail byte. 0 when none waits.
+    UINT m_leadByte = 0;
 };

@@ -57,6 +57,13 @@ public:
     int GetLineCount() const { return static_cast<int>(lines.size()); }
     // How far the floats still beside the paragraph reach below it: the taller of their stacks.
     LONG GetFloatDepth() const;
+    // The leading and height of the first `count` lines, summed. The running sums are kept as
+    // far as they were asked, so that a line found by its height, or the height above it, costs
+    // no walk over the lines above: a long paragraph is asked at every caret move.
+    int StackedHeight(int count);
+    // Forgets the cached sizes of the lines (the four caches and the running sums): the lines
+    // are being laid out again.
+    void ForgetSizes();
 
     // The records themselves: a long document lays out a line or two per paragraph. A layout
     // adds and drops records, so a pointer to one holds until the paragraph is laid out again.
@@ -85,6 +92,9 @@ public:
     unsigned ordinalStamp = 0;
     // The line a position was last found on, where the next search starts.
     int lineHint = 0;
+
+private:
+    std::vector<int> m_stackedHeights; // [i]: the first i lines' leading and height
 };
 
 class JVWORD32_API DHardBreak : public DPiece {
@@ -165,6 +175,9 @@ public:
     int GetLineLeftMargin(int i, int width, int align, int withFloat, int withIndent, int withAlign);
     int GetLineRightMargin(int i, int withFloat, int withIndent);
     int GetHeightOfLines(int count);
+    // The line that `depth` (below the top of the first line, the clear offset passed) falls
+    // in: the last line whose top lies at or above it; -1 without lines.
+    int LineAtDepth(int depth);
     // The widest of the first `count` lines (-1: all, cached) with its indents and left float
     // margin, each at least its right float margin; `real` leaves out trailing blanks.
     int GetWidthOfLines(int align, int count, int real);

@@ -13,7 +13,8 @@ struct WorkCounts {
     long long paragraphsMeasured = 0; // paragraphs walked to measure a flow's content size
     long long indexEntriesPassed = 0; // paragraph-top index entries built, renumbered or summed
     long long orderSteps = 0; // pieces passed to tell which of two positions comes first
-    long long linesPassed = 0; // lines and pieces passed to find the line holding a position
+    // Lines and pieces passed to find the line holding a position, or a box at a point.
+    long long linesPassed = 0;
     long long markSteps = 0; // pieces walked back to find the paragraph mark of a position
     long long piecesSurveyed = 0; // pieces of a paragraph checked before laying it out again
 };

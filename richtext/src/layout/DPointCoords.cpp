@@ -361,10 +361,7 @@ int DPoint::FromXY(
         line = mark->GetLinesCount() - 1;
     } else if (belowTop && !IsClosing(*this)) {
         top += mark->GetClearOffset();
-        while (line < mark->GetLinesCount() - 1 && y >= top + mark->GetLineFullHeight(line, 1)) {
-            top += mark->GetLineFullHeight(line, 1);
-            ++line;
-        }
+        line = std::max(mark->LineAtDepth(y - top), 0);
     }
 
     DLine hit;

@@ -118,7 +118,7 @@ private:
 DPoint ParagraphLayout::Run(const DPoint& at, bool firstOfLayout, const RunEdit* edit)
 {
     m_rightIndent = m_mark.GetRightIndent();
-    m_info.widthOfLines = m_info.heightOfLines = m_info.totalWidth = m_info.totalHeight = 0;
+    m_info.ForgetSizes();
     m_info.lastLineOffset = 0;
     Clear(firstOfLayout);
 

@@ -201,6 +201,7 @@ void OldLines::Keep(DLineInfo& info)
         m_widestKept = std::max(m_widestKept, it->widestItem);
     m_lines.assign(std::make_move_iterator(firstKept), std::make_move_iterator(info.lines.end()));
     info.lines.erase(firstKept, info.lines.end());
+    info.ForgetSizes(); // the lines laid out anew may differ from those taken away
 }
 
 const DPoint& OldLines::FirstPoint() const

@@ -63,15 +63,36 @@ LONG DLineInfo::GetFloatDepth() const
     return std::max(heights(leftFloats), heights(rightFloats));
 }
 
+int DLineInfo::StackedHeight(int count)
+{
+    // Lines are laid out in order and only added after those summed, or all forgotten.
+    count = std::clamp(count, 0, GetLineCount());
+    if (m_stackedHeights.empty())
+        m_stackedHeights.push_back(0);
+    while (static_cast<int>(m_stackedHeights.size()) <= count) {
+        const DMetrics& m = lines[m_stackedHeights.size() - 1].metrics;
+        m_stackedHeights.push_back(m_stackedHeights.back() + m.leading + m.height);
+    }
+    return m_stackedHeights[static_cast<size_t>(count)];
+}
+
+void DLineInfo::ForgetSizes()
+{
+    widthOfLines = heightOfLines = totalWidth = totalHeight = 0;
+    m_stackedHeights.clear();
+}
+
 void DLineInfo::CreateLines(int n)
 {
     lines.clear();
+    m_stackedHeights.clear();
     lines.resize(static_cast<size_t>(std::max(n, 0)));
 }
 
 void DLineInfo::DeleteLines()
 {
     lines.clear();
+    m_stackedHeights.clear();
 }
 
 void DLineInfo::ReplaceFirstPoint(const DPoint& p, int i)
@@ -468,14 +489,10 @@ int DHardBreak::GetHeightOfLines(int count)
     if (all && info->heightOfLines > 0)
         return info->heightOfLines;
     const int n = all ? info->GetLineCount() : std::min(count, info->GetLineCount());
-    // The sum of GetLineFullHeight over the lines, read straight from the records: a long
-    // paragraph's height is asked after every keystroke.
-    const int between = GetSpacing(0, 1, 0);
-    int height = 0;
-    for (int i = 0; i < n; ++i) {
-        const DMetrics& metrics = info->lines[static_cast<size_t>(i)].metrics;
-        height += metrics.leading + metrics.height + between;
-    }
+    // The sum of GetLineFullHeight over the lines, from the records' running sums: a long
+    // paragraph's height is asked after every keystroke, and the height above a line at every
+    // caret move.
+    int height = info->StackedHeight(n) + n * GetSpacing(0, 1, 0);
     if (n > 0 && !IsPieceKind(GetType(), PIECE_SECTION))
         height += GetSpacing(1, 0, 0);
     if (n > 0 && n == info->GetLineCount())
@@ -483,6 +500,21 @@ int DHardBreak::GetHeightOfLines(int count)
     if (all)
         info->heightOfLines = height;
     return height;
+}
+
+int DHardBreak::LineAtDepth(int depth)
+{
+    // The lines' tops grow down the paragraph: the last at or above the depth, halving.
+    int low = 0;
+    int high = GetLinesCount() - 1;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (depth >= GetHeightOfLines(middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return high;
 }
 
 int DHardBreak::AlignStructsAreEqual(int leftCount, int rightCount, const SIZE* left, const SIZE* right) const

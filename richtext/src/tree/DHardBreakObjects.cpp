@@ -8,6 +8,7 @@
 #include <jvword32/DBox.h>
 #include <jvword32/DPoint.h>
 #include <jvword32/TextHelpers.h>
+#include <jvword32/WorkCounts.h>
 
 #include <pravane/gdi/Rects.h>
 
@@ -24,10 +25,14 @@ using richtext::kInline;
 int DHardBreak::IsInsideObject(
     DPoint* p, const POINT& pt, int x, int y, WP_METRICS_MODE mode, int align, const RECT* rect)
 {
+    // A paragraph laid out over text and line breaks alone holds no box: its lines need no walk.
+    if (const DLineInfo* info = GetCurrentLineInfo(); !info || info->laidPieces > 0)
+        return 0;
     const int sx = Sign(gdi::Width(*rect));
     const int width = std::abs(gdi::Width(*rect));
     const int count = GetLinesCount();
     for (int i = 0; i < count; ++i) {
+        ++richtext::Work().linesPassed;
         DLine line;
         if (!GetLine(i, &line) || !line.first || !line.last)
             return 0;

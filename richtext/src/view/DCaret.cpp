@@ -76,6 +76,7 @@ void DCaret::Activate(DWord* flow)
 
 void DCaret::DisActivate()
 {
+    DropLeadByte();
     Erase();
     m_bHidden = 1;
     m_bActive = 0;
@@ -110,6 +111,7 @@ void DCaret::AttachWord(DWord* flow)
 {
     if (flow == m_pWord)
         return;
+    DropLeadByte(); // its trail byte would land in another flow
     Erase();
     if (flow)
         m_pWord = flow;
@@ -119,6 +121,7 @@ void DCaret::DetachWord(DWord* flow)
 {
     if (!flow || flow != m_pWord)
         return;
+    DropLeadByte();
     Erase();
     m_bHidden = 1;
     m_pWord = nullptr;

@@ -5,6 +5,7 @@
 #include "PieceKinds.h"
 #include <jvword32/DDragDrop.h>
 
+#include "AnsiPage.h"
 #include "ParagraphMarks.h"
 #include "TableSelection.h"
 
@@ -22,6 +23,9 @@
 #include <jvword32/TextHelpers.h>
 
 #include <windows.h>
+
+#include <optional>
+#include <utility>
 
 using richtext::IsKind;
 using richtext::RunAt;
@@ -65,6 +69,14 @@ ACTION_FLAG DeletionFlags(const DPoint& p, DSymbol& symbol)
     return 0;
 }
 
+// Whether the two bytes are one character of the ANSI page.
+bool MakesOneCharacter(UINT lead, UINT trail)
+{
+    const char pair[2] = { static_cast<char>(lead), static_cast<char>(trail) };
+    WCHAR wide[2] = {};
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, pair, 2, wide, 2) == 1;
+}
+
 // Where a position stands in its paragraph's lines, for the symbol.
 void Describe(const DPoint& p, DSymbol& symbol)
 {
@@ -76,16 +88,36 @@ void Describe(const DPoint& p, DSymbol& symbol)
 
 } // namespace
 
-LRESULT DCaret::OnChar(UINT code)
+std::optional<UINT> DCaret::JoinLeadByte(UINT code)
 {
-    if (code == VK_BACK || code == VK_RETURN)
-        return 0; // their keys did the work
+    const UINT lead = std::exchange(m_leadByte, 0);
+    if (code > 0xFF)
+        return code; // the input method's whole character
+    if (lead && MakesOneCharacter(lead, code))
+        return lead << 8 | code;
+    // A lead byte that cannot take this byte is dropped: alone it would join the text after it.
+    if (richtext::AnsiPageHasLeadBytes() && IsDBCSLeadByte(static_cast<BYTE>(code))) {
+        m_leadByte = code;
+        return std::nullopt;
+    }
+    return code;
+}
+
+LRESULT DCaret::OnChar(UINT typed)
+{
     DWord& flow = *m_pWord;
     if (flow.IsOnDragDrop()) {
-        if (code != kEscape)
+        DropLeadByte();
+        if (typed != kEscape)
             return 0;
         DWord::dragDrop->Reset(1);
     }
+    const std::optional<UINT> joined = JoinLeadByte(typed);
+    if (!joined)
+        return 0; // the lead byte waits for its trail byte
+    const UINT code = *joined;
+    if (code == VK_BACK || code == VK_RETURN)
+        return 0; // their keys did the work
     Hide();
     DSelect& select = flow.GetSelect();
     DPoint& p = flow.GetCaretPosition();

@@ -105,6 +105,11 @@ int DSelect::InverseSelect(HDC dc, DPoint& from, DPoint& to, RECT wrap, POINT* h
     // Only the lines that show are drawn: from one line above the visible part down.
     RECT visible {};
     GetClipBox(dc, &visible);
+    const int visibleBottom = sy > 0 ? visible.bottom : visible.top;
+    // A range that starts below the visible part draws nothing. Finding the first line shown
+    // would walk the flow from there down to the range, at every stop of a spelling check.
+    if (sy * p1.y > sy * visibleBottom)
+        return 0;
     DPoint firstShown = d;
     POINT corner { sx > 0 ? visible.left : visible.right, sy > 0 ? visible.top : visible.bottom };
     firstShown.FromXY(&corner, WP_METRICS_CACHED, nullptr, 1, WP_POINT_NEAREST);
@@ -113,7 +118,6 @@ int DSelect::InverseSelect(HDC dc, DPoint& from, DPoint& to, RECT wrap, POINT* h
         d = firstShown;
         d.ToXY(&p1, WP_METRICS_LAZY, nullptr);
     }
-    const int visibleBottom = sy > 0 ? visible.bottom : visible.top;
     bool firstLine = true;
     while (sy * p1.y <= sy * p2.y) {
         RECT r { p1.x, p1.y, p2.x, p2.y };

@@ -33,6 +33,22 @@ Binding* FindBinding(HWND window)
     return window ? static_cast<Binding*>(GetPropA(window, kBindingProperty)) : nullptr;
 }
 
+// A key pressed or a button clicked: a lead byte typed alone gets no trail byte after it.
+bool InterruptsTyping(UINT msg)
+{
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // The engine's handling of one message for a view.
@@ -100,6 +116,8 @@ public:
         WP_MSG_TYPE type = view.GetMsgType(window, msg, wParam, lParam);
         if (type == WP_MSG_DEFAULT)
             type = DProcessor::DefMsgType(window, msg, wParam, lParam);
+        if (InterruptsTyping(msg))
+            view.m_caret.DropLeadByte();
         // Losing the capture ends a gesture whatever the window does with the message.
         if (msg == WM_CAPTURECHANGED || msg == WM_CANCELMODE) {
             richtext::EndCellTracking(view);

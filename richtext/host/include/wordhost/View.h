@@ -17,6 +17,9 @@ public:
     ~View() override;
     void SetUndoFrame(DUndoFrame* frame, UNDO_MODE, void**) override { frames.emplace_back(frame); }
     int IsInsertMode() override { return insertMode; }
+    // The Insert key is the host's: without Shift or Ctrl it switches typing between inserting
+    // and overwriting. Every message keeps the engine's routing.
+    WP_MSG_TYPE GetMsgType(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) override;
     // The flow's events go on as the engine does them.
     int DoEventAction(DWord*, DPoint*, UNDO_MODE, void**) override { return 1; }
     // The target DC while one is set, else the DC given to SetWindowDC, else the memory DC; a
