@@ -21,14 +21,14 @@ using testkit::ReadWhole;
 using tooltest::RunTool;
 
 // A writing command's run: "OUT" in `args` stands for its output.
-struct Writer {
+struct WritingCommand {
     const char* tool;
     const char* command; // as its usage names it; empty for a tool without commands
     std::vector<std::string> args;
     const char* wrongName = "out.jpg"; // a name of another form the tools know
 };
 
-const Writer kWriters[] = {
+const WritingCommand kWritingCommands[] = {
     { "wordtool", "new", { "new", "OUT", "--text", "words" } },
     { "wordtool", "render", { "render", "doc.doc", "--width", "100", "OUT" } },
     { "wordtool", "replay", { "replay", "doc.doc", "script.txt", "--png", "OUT" } },
@@ -144,7 +144,7 @@ protected:
 
     // Runs `w` with OUT given as `out` and expects a refusal that names it and leaves every file
     // as it was.
-    void ExpectRefused(const Writer& w, const std::string& out, const std::string& reason)
+    void ExpectRefused(const WritingCommand& w, const std::string& out, const std::string& reason)
     {
         SCOPED_TRACE(std::string(w.tool) + " with " + out + " as its output");
         std::vector<std::string> args = w.args;
@@ -167,14 +167,14 @@ TEST_F(OutputCheck, TheTableHoldsEveryWritingCommand)
         named.merge(WritingCommands(tool, run.out));
     }
     std::set<std::string> run;
-    for (const Writer& w : kWriters)
+    for (const WritingCommand& w : kWritingCommands)
         run.insert(std::string(w.tool) + (*w.command ? std::string(" ") + w.command : ""));
     EXPECT_EQ(run, named);
 }
 
 TEST_F(OutputCheck, NoCommandReplacesItsInput)
 {
-    for (const Writer& w : kWriters) {
+    for (const WritingCommand& w : kWritingCommands) {
         for (const std::string& arg : w.args) {
             if (arg == "OUT" || !fs::is_regular_file(m_folder / arg))
                 continue;
@@ -196,7 +196,7 @@ TEST_F(OutputCheck, NoCommandReplacesItsInput)
 
 TEST_F(OutputCheck, NoCommandWritesUnderAnotherFormsExtension)
 {
-    for (const Writer& w : kWriters)
+    for (const WritingCommand& w : kWritingCommands)
         ExpectRefused(w, w.wrongName,
             std::string(".") + fs::path(w.wrongName).extension().string().substr(1)
                 + " names another form; this command writes ");
@@ -236,7 +236,7 @@ TEST(OutputForms, KnowEveryPictureExtension)
 // under the name as given, not under a UTF-8 spelling of it in the code page.
 TEST_F(OutputCheck, EveryWriterKeepsTheBytesOfANameGiven)
 {
-    const Writer kNamed[] = {
+    const WritingCommand kNamed[] = {
         { "imagetool", "convert", { "convert", "pixel.bmp", "OUT" } },
         { "imagetool", "filter", { "filter", "NegativeImage", "pixel.bmp", "OUT" } },
         { "imagetool", "op", { "op", "convert", "pixel.bmp", "OUT" } },
@@ -244,7 +244,7 @@ TEST_F(OutputCheck, EveryWriterKeepsTheBytesOfANameGiven)
         { "wordtool", "render", { "render", "doc.doc", "--width", "100", "OUT" } },
         { "spelltool", "add", { "add", "OUT", "dogs" } },
     };
-    for (const Writer& w : kNamed) {
+    for (const WritingCommand& w : kNamed) {
         SCOPED_TRACE(w.tool + std::string(" ") + w.command);
         const std::string_view tool = w.tool;
         const std::string name = std::string("caf\xE9")
