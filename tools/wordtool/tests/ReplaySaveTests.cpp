@@ -1,12 +1,12 @@
 // What wordtool replay saves after edits that lay tables out again: the same bytes as that
 // document opened and saved once more with no edit, every table's stored size the one laid out.
 #include "RunTool.h"
+#include "StoredBlocks.h"
 
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +29,8 @@ protected:
         std::ofstream(m_folder / "none.txt", std::ios::binary) << "# nothing\n";
         const auto edited = RunTool("wordtool", { "replay", "d.wdc", "s.txt", "--out", "o1.wdc" }, m_folder);
         ASSERT_EQ(edited.status, 0) << edited.err;
-        const auto again = RunTool("wordtool", { "replay", "o1.wdc", "none.txt", "--out", "o2.wdc" }, m_folder);
+        const auto again
+            = RunTool("wordtool", { "replay", "o1.wdc", "none.txt", "--out", "o2.wdc" }, m_folder);
         ASSERT_EQ(again.status, 0) << again.err;
     }
     // The two documents hold the same bytes; the tables' stored sizes tell where they differ.
@@ -42,20 +43,12 @@ protected:
     // Every table's stored width and height, in the order riffdump lists their blocks.
     std::vector<std::string> TableSizes(const std::string& document)
     {
-        const auto blocks = RunTool("riffdump", { document }, m_folder);
-        EXPECT_EQ(blocks.status, 0) << blocks.err;
-        const std::string bytes = ReadWhole(m_folder / document);
         std::vector<std::string> sizes;
-        std::istringstream lines(blocks.out);
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
-            std::string id, sizeWord, offsetWord;
-            size_t size = 0, offset = 0;
-            words >> id >> sizeWord >> size >> offsetWord >> offset;
-            if (id != "Size" || size != 8 || offset + size > bytes.size())
+        for (const tooltest::StoredBlock& block : tooltest::StoredBlocks(m_folder, document)) {
+            if (block.id != "Size" || block.data.size() != 8)
                 continue;
             int32_t values[2];
-            std::memcpy(values, bytes.data() + offset, sizeof values); // little-endian, as stored
+            std::memcpy(values, block.data.data(), sizeof values); // little-endian, as stored
             sizes.push_back(std::to_string(values[0]) + "x" + std::to_string(values[1]));
         }
         return sizes;
