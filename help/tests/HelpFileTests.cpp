@@ -231,8 +231,8 @@ TEST(HelpFileFormats, WordTopicsAreReadWhereTheScanFoundThem)
 using ReadAgain = std::function<std::optional<Bytes>(const Bytes&)>;
 
 template <class Record>
-ReadAgain StringPairsAgain(void (*read)(CArchive&, std::vector<Record>&),
-    void (*write)(CArchive&, const std::vector<Record>&))
+ReadAgain StringPairsAgain(
+    void (*read)(CArchive&, std::vector<Record>&), void (*write)(CArchive&, const std::vector<Record>&))
 {
     return [read, write](const Bytes& bytes) -> std::optional<Bytes> {
         std::vector<Record> records;
@@ -247,9 +247,12 @@ std::optional<Bytes> WordListAgain(const Bytes& bytes)
     Bytes copy = bytes;
     CMemFile memory(copy.data(), static_cast<UINT>(copy.size()));
     std::vector<std::pair<CString, WordTopicsAt>> scanned;
-    if (ReadHelpArchive(memory, [&](CArchive& ar) {
-            ScanWordList(ar, [&](const CString& word, WordTopicsAt at) { scanned.emplace_back(word, at); });
-        }) != ReadStatus::Ok)
+    if (ReadHelpArchive(memory,
+            [&](CArchive& ar) {
+                ScanWordList(
+                    ar, [&](const CString& word, WordTopicsAt at) { scanned.emplace_back(word, at); });
+            })
+        != ReadStatus::Ok)
         return std::nullopt;
     std::vector<WordEntry> words;
     for (const auto& [word, at] : scanned) {
@@ -292,7 +295,8 @@ TEST(HelpFileFormats, EveryCountAndLengthIsDamageOrReadsAsStored)
         { "search", "find.htm" } };
     const std::vector<Bookmark> marks { { "Home", "file://C|/Help/content.htm" }, { "Find", "find.htm" } };
     const std::vector<WordEntry> words { { "colour", { 0, 2 } }, { "none", {} }, { "search", { 2 } } };
-    const PageTitle page { "Colours", { { "dialog/colorlib.htm", "Colour libraries" }, { "content.htm", "Contents" } } };
+    const PageTitle page { "Colours",
+        { { "dialog/colorlib.htm", "Colour libraries" }, { "content.htm", "Contents" } } };
     struct Format {
         const char* what;
         Bytes bytes;

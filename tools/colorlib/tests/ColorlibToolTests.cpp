@@ -117,7 +117,8 @@ TEST_F(ColorlibTest, EveryCountIsRefusedOrReadsAsStored)
     const std::string help = RunTool("colorlib", { "--help" }, m_folder).out;
     std::set<std::string> commands;
     static const std::regex command(R"((?:usage:|\|) colorlib (\w+))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
         commands.insert((*it)[1]);
     EXPECT_EQ(commands, (std::set<std::string> { "show", "write" })); // write reads no library
 }

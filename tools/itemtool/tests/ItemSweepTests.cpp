@@ -92,7 +92,8 @@ uint32_t Word(const std::string& bytes, size_t at)
 }
 
 // A bitmap file's fields at `at`; returns where it ends.
-size_t BitmapFields(const std::string& bytes, size_t at, const std::string& what, std::vector<ItemField>& fields)
+size_t BitmapFields(
+    const std::string& bytes, size_t at, const std::string& what, std::vector<ItemField>& fields)
 {
     for (const auto& [name, offset, width, meaningful] : { std::tuple { "file size", 2, 4, false },
              { "bits offset", 10, 4, false }, { "header size", 14, 4, false }, { "width", 18, 4, true },
@@ -119,9 +120,9 @@ std::vector<ItemField> ItemFields(const std::string& bytes)
         return fields;
     }
     at += 8; // the aspect
-    for (const auto& [name, offset] : { std::pair { "header record size", 4 }, { "bytes", 48 },
-             { "records", 52 }, { "description length", 64 }, { "description offset", 68 },
-             { "palette entries", 72 } })
+    for (const auto& [name, offset] :
+        { std::pair { "header record size", 4 }, { "bytes", 48 }, { "records", 52 },
+            { "description length", 64 }, { "description offset", 68 }, { "palette entries", 72 } })
         fields.push_back({ std::string("metafile ") + name, at + offset, 4, false });
     fields.push_back({ "metafile handles", at + 56, 2, false });
     return fields;
@@ -190,7 +191,8 @@ TEST_F(ItemSweepTest, EveryReadingCommandRefusesADamagedItem)
     const std::string help = RunTool("itemtool", { "--help" }, m_folder).out;
     std::set<std::string> commands;
     static const std::regex command(R"((?:usage:|\||^ +) itemtool (\w+))", std::regex::multiline);
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
         commands.insert((*it)[1]);
     EXPECT_EQ(commands,
         (std::set<std::string> { "browse", "draw", "export", "import", "info", "libraries", "thumb" }));

@@ -126,7 +126,8 @@ TEST_F(RiffdumpTest, EverySizeOneOffIsDamageOrPrintedAsStored)
 {
     ASSERT_EQ(RunTool("blocksample", { "sample.riff" }, m_folder).status, 0);
     const std::string bytes = testkit::ReadWhole(m_folder / "sample.riff");
-    EXPECT_EQ(tooltest::UnknownBlocks(bytes, { "PRVD", "Titl", "PLST", "TLST", "Text", "Posi", "Colr", "Note" }),
+    EXPECT_EQ(
+        tooltest::UnknownBlocks(bytes, { "PRVD", "Titl", "PLST", "TLST", "Text", "Posi", "Colr", "Note" }),
         std::set<std::string>());
     const auto whole = RunTool("riffdump", { "sample.riff" }, m_folder);
     ASSERT_EQ(whole.status, 0) << whole.err;

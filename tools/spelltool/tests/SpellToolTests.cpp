@@ -183,10 +183,12 @@ TEST_F(SpellTool, MessagesGiveTheReason)
             "cannot open user dictionary " + Path("no/such/user.dct") + ": no such folder" },
         { "dump " + Path("cut.dct"),
             "cannot read dictionary " + Path("cut.dct")
-                + ": damaged: not a dictionary, shorter than its header says, or linking past its last node" },
+                + ": damaged: not a dictionary, shorter than its header says, or linking past its last "
+                  "node" },
         { "check " + Path("cut.dct"),
             "cannot open dictionary " + Path("cut.dct")
-                + ": damaged: not a dictionary, shorter than its header says, or linking past its last node" },
+                + ": damaged: not a dictionary, shorter than its header says, or linking past its last "
+                  "node" },
         { "add " + deep + "/user.dct cats",
             "cannot open user dictionary " + deep
                 + "/user.dct: the spelling library takes no path longer than 260 bytes" },

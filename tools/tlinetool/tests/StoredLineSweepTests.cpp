@@ -99,7 +99,8 @@ TEST_F(StoredLineSweepTest, EveryReadingCommandRefusesADamagedLine)
     const std::string help = RunTool("tlinetool", { "--help" }, m_folder).out;
     std::set<std::string> commands;
     static const std::regex command(R"((?:usage:|\||^ +) tlinetool (\w+))", std::regex::multiline);
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
         commands.insert((*it)[1]);
     EXPECT_EQ(commands, (std::set<std::string> { "dump", "presets", "render", "sheet" }));
 
