@@ -5,8 +5,6 @@
 
 #include <zqcolor/ColorLibraryFile.h>
 
-#include <regex>
-
 namespace {
 
 using tooltest::RunTool;
@@ -114,13 +112,8 @@ TEST_F(ColorlibTest, EveryCountIsRefusedOrReadsAsStored)
     }
     EXPECT_EQ(cases, 6u);
 
-    const std::string help = RunTool("colorlib", { "--help" }, m_folder).out;
-    std::set<std::string> commands;
-    static const std::regex command(R"((?:usage:|\|) colorlib (\w+))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
-         ++it)
-        commands.insert((*it)[1]);
-    EXPECT_EQ(commands, (std::set<std::string> { "show", "write" })); // write reads no library
+    // write reads no library
+    EXPECT_EQ(tooltest::CommandsOfHelp("colorlib", m_folder), (std::set<std::string> { "show", "write" }));
 }
 
 } // namespace

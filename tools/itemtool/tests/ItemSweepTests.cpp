@@ -13,7 +13,6 @@
 
 #include <cstring>
 #include <optional>
-#include <regex>
 
 namespace {
 
@@ -149,12 +148,7 @@ TEST_F(ItemSweepTest, EveryCheckedFieldIsRefusedOrReadsAsTheWholeItem)
         for (const ItemField& field : ItemFields(bytes)) {
             uint32_t held = 0;
             std::memcpy(&held, bytes.data() + field.offset, field.width);
-            const uint32_t mask = field.width == 4 ? 0xFFFFFFFFu : (1u << (8 * field.width)) - 1;
-            std::set<uint32_t> values;
-            for (const uint32_t value : tooltest::SweptValues(held))
-                if ((value & mask) != held)
-                    values.insert(value & mask);
-            for (const uint32_t value : values) {
+            for (const uint32_t value : tooltest::SweptValuesOfWidth(held, field.width)) {
                 SCOPED_TRACE(field.what + " set to " + std::to_string(value));
                 std::string copy = bytes;
                 std::memcpy(copy.data() + field.offset, &value, field.width);
@@ -188,13 +182,7 @@ TEST_F(ItemSweepTest, EveryCheckedFieldIsRefusedOrReadsAsTheWholeItem)
 // Of itemtool's commands info, draw and export read an item file; each refuses a damaged one.
 TEST_F(ItemSweepTest, EveryReadingCommandRefusesADamagedItem)
 {
-    const std::string help = RunTool("itemtool", { "--help" }, m_folder).out;
-    std::set<std::string> commands;
-    static const std::regex command(R"((?:usage:|\||^ +) itemtool (\w+))", std::regex::multiline);
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
-         ++it)
-        commands.insert((*it)[1]);
-    EXPECT_EQ(commands,
+    EXPECT_EQ(tooltest::CommandsOfHelp("itemtool", m_folder),
         (std::set<std::string> { "browse", "draw", "export", "import", "info", "libraries", "thumb" }));
     const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(40, 20));
     ASSERT_EQ(WriteBMP(dib.Get(), const_cast<char*>(Path("pic.bmp").c_str()), 0, 0, 0), 0);

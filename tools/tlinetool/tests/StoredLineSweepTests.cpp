@@ -9,7 +9,6 @@
 
 #include <fstream>
 #include <optional>
-#include <regex>
 
 namespace {
 
@@ -69,12 +68,7 @@ TEST_F(StoredLineSweepTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
     for (const LineField& field : LineFields(whole)) {
         uint32_t held = 0;
         std::memcpy(&held, whole.data() + field.offset, field.width);
-        const uint32_t mask = field.width == 4 ? 0xFFFFFFFFu : (1u << (8 * field.width)) - 1;
-        std::set<uint32_t> values;
-        for (const uint32_t value : tooltest::SweptValues(held))
-            if ((value & mask) != held)
-                values.insert(value & mask);
-        for (const uint32_t value : values) {
+        for (const uint32_t value : tooltest::SweptValuesOfWidth(held, field.width)) {
             SCOPED_TRACE(field.what + " set to " + std::to_string(value));
             std::string copy = whole;
             std::memcpy(copy.data() + field.offset, &value, field.width);
@@ -96,13 +90,8 @@ TEST_F(StoredLineSweepTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
 // Of tlinetool's commands only dump reads a stored line; it refuses a damaged one with its reason.
 TEST_F(StoredLineSweepTest, EveryReadingCommandRefusesADamagedLine)
 {
-    const std::string help = RunTool("tlinetool", { "--help" }, m_folder).out;
-    std::set<std::string> commands;
-    static const std::regex command(R"((?:usage:|\||^ +) tlinetool (\w+))", std::regex::multiline);
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
-         ++it)
-        commands.insert((*it)[1]);
-    EXPECT_EQ(commands, (std::set<std::string> { "dump", "presets", "render", "sheet" }));
+    EXPECT_EQ(tooltest::CommandsOfHelp("tlinetool", m_folder),
+        (std::set<std::string> { "dump", "presets", "render", "sheet" }));
 
     std::string counted = tooltest::StoredLine("Hello");
     counted[130] = 19; // the colour count one down
