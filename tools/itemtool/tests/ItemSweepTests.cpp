@@ -129,14 +129,7 @@ std::vector<ItemField> ItemFields(const std::string& bytes)
 
 TEST_F(ItemSweepTest, EveryCheckedFieldIsRefusedOrReadsAsTheWholeItem)
 {
-    const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(40, 20));
-    ASSERT_EQ(WriteBMP(dib.Get(), const_cast<char*>(Path("pic.bmp").c_str()), 0, 0, 0), 0);
-    HMETAFILE wmf = medialibtest::MakeMetafile();
-    HFILE out = _lcreat(Path("pic.wmf").c_str(), 0);
-    RECT box { 0, 0, 2000, 1000 };
-    ASSERT_TRUE(WriteWMF(out, wmf, &box));
-    _lclose(out);
-    DeleteMetaFile(wmf);
+    medialibtest::WriteSamplePictures(m_folder);
     size_t cases = 0;
     size_t refused = 0;
     for (const auto& [type, picture] : { std::pair { "2", "pic.bmp" }, std::pair { "1", "pic.wmf" } }) {
@@ -184,8 +177,7 @@ TEST_F(ItemSweepTest, EveryReadingCommandRefusesADamagedItem)
 {
     EXPECT_EQ(tooltest::CommandsOfHelp("itemtool", m_folder),
         (std::set<std::string> { "browse", "draw", "export", "import", "info", "libraries", "thumb" }));
-    const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(40, 20));
-    ASSERT_EQ(WriteBMP(dib.Get(), const_cast<char*>(Path("pic.bmp").c_str()), 0, 0, 0), 0);
+    medialibtest::WriteSamplePictures(m_folder);
     ASSERT_EQ(RunTool("itemtool", { "import", "--type", "2", "pic.bmp", "item" }, m_folder).status, 0);
     std::ofstream(m_folder / "item", std::ios::binary | std::ios::app) << "more";
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
