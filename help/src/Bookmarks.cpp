@@ -20,6 +20,7 @@ bool SortsBefore(const CString& a, const CString& b)
 void ReadBookmarks(CArchive& ar, std::vector<Bookmark>& bookmarks)
 {
     ReadStringPairs(ar, bookmarks, &Bookmark::name, &Bookmark::url);
+    ExpectEnd(ar);
 }
 
 void WriteBookmarks(CArchive& ar, const std::vector<Bookmark>& bookmarks)

@@ -3,6 +3,7 @@
 
 #include <classlib/Exceptions.h>
 #include <classlib/MemFile.h>
+#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ExportBoundary.h>
 #include <pravane/kernel/Paths.h>
 
@@ -78,6 +79,14 @@ ReadStatus OpenHelpFile(LPCSTR path, CFile& file)
         return missing ? ReadStatus::Missing : ReadStatus::Unreadable;
     }
     return ReadStatus::Ok;
+}
+
+void ExpectEnd(CArchive& ar)
+{
+    if (ar.BytesLeft() == 0)
+        return;
+    kernel::ReportCorrupt("bytes follow the last record", __FILE__, __LINE__);
+    AfxThrowArchiveException(CArchiveException::endOfFile);
 }
 
 ReadStatus ReadHelpArchive(CFile& file, const ArchiveBody& readBody, int bufferSize)

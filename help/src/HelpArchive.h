@@ -70,6 +70,10 @@ BOOL WriteHelpArchive(kernel::FolderFileReplace& replace, const ArchiveBody& wri
 // A count of these files: 32-bit signed, 0 or less meaning none.
 DWORD ReadCount(CArchive& ar);
 void WriteCount(CArchive& ar, size_t count);
+// The end of a file whose count says how many records it holds: bytes after the last record
+// are what a count one down leaves, its records lost without a word, and end the reading as
+// damage (the archive's end-of-file exception).
+void ExpectEnd(CArchive& ar);
 // How many records of at least minBytes each the bytes left can hold, to bound a reservation
 // by a count read from the file.
 size_t RecordsThatFit(const CArchive& ar, DWORD count, size_t minBytes);

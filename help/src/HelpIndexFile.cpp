@@ -6,6 +6,7 @@ namespace help {
 void ReadHelpIndex(CArchive& ar, std::vector<IndexEntry>& entries)
 {
     ReadStringPairs(ar, entries, &IndexEntry::keyword, &IndexEntry::topic);
+    ExpectEnd(ar);
 }
 
 void WriteHelpIndex(CArchive& ar, const std::vector<IndexEntry>& entries)

@@ -92,6 +92,7 @@ void ScanWordList(CArchive& ar, const std::function<void(const CString& word, Wo
         SkipBytes(ar, ULONGLONG { topics } * kTopicBytes);
         onWord(word, { offset, topics });
     }
+    ExpectEnd(ar);
 }
 
 void ReadWordTopics(CFile& file, WordTopicsAt topics, const std::function<void(DWORD topic)>& onTopic)

@@ -17,6 +17,10 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <set>
 #include <filesystem>
 #include <new>
 #include <stdexcept>
@@ -135,13 +139,16 @@ TEST(HelpFileFormats, DamagedIndexKeepsWhatWasRead)
     };
     const Case kCases[] = {
         { "sound", sound, ReadStatus::Ok, 3 },
-        { "trailing bytes ignored", FileBytes().Int(1).Str("a").Str("a.htm").Raw({ 1, 2, 3 }).Get(),
-            ReadStatus::Ok, 1 },
+        // Bytes after the last entry are what a count one down leaves: damage, not entries lost.
+        { "bytes after the last entry", FileBytes().Int(1).Str("a").Str("a.htm").Raw({ 1, 2, 3 }).Get(),
+            ReadStatus::Damaged, 1 },
+        { "count one down", three(2), ReadStatus::Damaged, 2 },
         { "count past the end", three(4), ReadStatus::Damaged, 3 },
         { "count 0x7FFFFFFF", three(0x7FFFFFFF), ReadStatus::Damaged, 3 },
-        { "count 0xFFFFFFFF", three(-1), ReadStatus::Ok, 0 },
-        { "count negative", three(-5), ReadStatus::Ok, 0 },
-        { "count 0", three(0), ReadStatus::Ok, 0 },
+        { "count 0xFFFFFFFF", three(-1), ReadStatus::Damaged, 0 },
+        { "count negative", three(-5), ReadStatus::Damaged, 0 },
+        { "count 0", three(0), ReadStatus::Damaged, 0 },
+        { "count negative, no entries", FileBytes().Int(-5).Get(), ReadStatus::Ok, 0 },
         { "truncated count", Bytes(sound.begin(), sound.begin() + 3), ReadStatus::Damaged, 0 },
         { "string cut short", Bytes(sound.begin(), sound.end() - 2), ReadStatus::Damaged, 2 },
         { "string length past the end",
@@ -218,6 +225,140 @@ TEST(HelpFileFormats, WordTopicsAreReadWhereTheScanFoundThem)
         ReadWordTopics(memory, scanned[i].second, [&](DWORD topic) { topics.push_back(topic); });
         EXPECT_EQ(topics, list[i].topics);
     }
+}
+
+// A help data file read and written again, or nothing when the reading is not Ok.
+using ReadAgain = std::function<std::optional<Bytes>(const Bytes&)>;
+
+template <class Record>
+ReadAgain StringPairsAgain(
+    void (*read)(CArchive&, std::vector<Record>&), void (*write)(CArchive&, const std::vector<Record>&))
+{
+    return [read, write](const Bytes& bytes) -> std::optional<Bytes> {
+        std::vector<Record> records;
+        if (ReadHelpBytes(bytes, [&](CArchive& ar) { read(ar, records); }) != ReadStatus::Ok)
+            return std::nullopt;
+        return Written([&](CArchive& ar) { write(ar, records); });
+    };
+}
+
+std::optional<Bytes> WordListAgain(const Bytes& bytes)
+{
+    Bytes copy = bytes;
+    CMemFile memory(copy.data(), static_cast<UINT>(copy.size()));
+    std::vector<std::pair<CString, WordTopicsAt>> scanned;
+    if (ReadHelpArchive(memory,
+            [&](CArchive& ar) {
+                ScanWordList(
+                    ar, [&](const CString& word, WordTopicsAt at) { scanned.emplace_back(word, at); });
+            })
+        != ReadStatus::Ok)
+        return std::nullopt;
+    std::vector<WordEntry> words;
+    for (const auto& [word, at] : scanned) {
+        words.push_back({ word, {} });
+        ReadWordTopics(memory, at, [&](DWORD topic) { words.back().topics.push_back(topic); });
+    }
+    return Written([&](CArchive& ar) { WriteWordList(ar, words); });
+}
+
+std::optional<Bytes> PageTitleAgain(const Bytes& bytes)
+{
+    PageTitle page;
+    if (ReadHelpBytes(bytes, [&](CArchive& ar) { ReadPageTitle(ar, page); }) != ReadStatus::Ok)
+        return std::nullopt;
+    return Written([&](CArchive& ar) { WritePageTitle(ar, page); });
+}
+
+struct SweptField {
+    size_t offset;
+    size_t width;
+};
+
+// Walks `strings` archive strings (each under 255 bytes) from `at`, adding each one's length.
+size_t StringFields(const Bytes& bytes, size_t at, size_t strings, std::vector<SweptField>& fields)
+{
+    for (size_t i = 0; i < strings; ++i) {
+        fields.push_back({ at, 1 });
+        at += 1 + bytes[at];
+    }
+    return at;
+}
+
+// Every count and string length of the four help data files (the index, the bookmarks, the word
+// list and a page title file) set to 0, 1, one up, one down, 0xFF and 0x7FFFFFFF: each copy is
+// damage, or reads and saves again as stored. A page title file, whose bytes after its last
+// entry and counts of 0 or less mean no more entries, saves what it read.
+TEST(HelpFileFormats, EveryCountAndLengthIsDamageOrReadsAsStored)
+{
+    const std::vector<IndexEntry> index { { "colour", "dialog/chooscol.htm" }, { "bookmarks", "bmk.htm" },
+        { "search", "find.htm" } };
+    const std::vector<Bookmark> marks { { "Home", "file://C|/Help/content.htm" }, { "Find", "find.htm" } };
+    const std::vector<WordEntry> words { { "colour", { 0, 2 } }, { "none", {} }, { "search", { 2 } } };
+    const PageTitle page { "Colours",
+        { { "dialog/colorlib.htm", "Colour libraries" }, { "content.htm", "Contents" } } };
+    struct Format {
+        const char* what;
+        Bytes bytes;
+        ReadAgain again;
+        std::vector<SweptField> fields;
+    };
+    std::vector<Format> formats {
+        { "index", Written([&](CArchive& ar) { WriteHelpIndex(ar, index); }),
+            StringPairsAgain<IndexEntry>(ReadHelpIndex, WriteHelpIndex), {} },
+        { "bookmarks", Written([&](CArchive& ar) { WriteBookmarks(ar, marks); }),
+            StringPairsAgain<Bookmark>(ReadBookmarks, WriteBookmarks), {} },
+        { "word list", Written([&](CArchive& ar) { WriteWordList(ar, words); }), WordListAgain, {} },
+        { "page title", Written([&](CArchive& ar) { WritePageTitle(ar, page); }), PageTitleAgain, {} },
+    };
+    formats[0].fields.push_back({ 0, 4 });
+    StringFields(formats[0].bytes, 4, 2 * index.size(), formats[0].fields);
+    formats[1].fields.push_back({ 0, 4 });
+    StringFields(formats[1].bytes, 4, 2 * marks.size(), formats[1].fields);
+    formats[2].fields.push_back({ 0, 4 });
+    for (size_t at = 4, word = 0; word < words.size(); ++word) {
+        at = StringFields(formats[2].bytes, at, 1, formats[2].fields);
+        formats[2].fields.push_back({ at, 4 });
+        at += 4 + 4 * words[word].topics.size();
+    }
+    const size_t count = StringFields(formats[3].bytes, 0, 1, formats[3].fields);
+    formats[3].fields.push_back({ count, 4 });
+    StringFields(formats[3].bytes, count + 4, 2 * page.seeAlso.size(), formats[3].fields);
+    size_t cases = 0;
+    for (const Format& format : formats) {
+        SCOPED_TRACE(format.what);
+        ASSERT_EQ(format.again(format.bytes), format.bytes);
+        for (const SweptField& field : format.fields) {
+            uint32_t held = 0;
+            std::memcpy(&held, format.bytes.data() + field.offset, field.width);
+            const uint32_t mask = field.width == 4 ? 0xFFFFFFFFu : 0xFFu;
+            std::set<uint32_t> values;
+            for (const uint32_t value : { 0u, 1u, held + 1, held - 1, 0xFFu, 0x7FFFFFFFu })
+                if ((value & mask) != held)
+                    values.insert(value & mask);
+            for (const uint32_t value : values) {
+                SCOPED_TRACE("+" + std::to_string(field.offset) + " set to " + std::to_string(value));
+                Bytes copy = format.bytes;
+                std::memcpy(copy.data() + field.offset, &value, field.width);
+                ++cases;
+                const std::optional<Bytes> again = format.again(copy);
+                if (!again)
+                    continue;
+                EXPECT_EQ(format.again(*again), again);
+                // A count below 0 is none, as 0 is, and saved so.
+                Bytes stored = copy;
+                if (field.width == 4 && static_cast<int32_t>(value) < 0)
+                    std::memset(stored.data() + field.offset, 0, 4);
+                if (std::string(format.what) != "page title") {
+                    EXPECT_EQ(*again, stored);
+                } else if (field.offset != count) {
+                    const auto read = static_cast<long>(std::min(again->size(), stored.size()));
+                    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + read), *again);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(cases, 125u);
 }
 
 class HelpFileWriteTest : public helptest::ScratchFolderTest {

@@ -5,6 +5,7 @@
 #include "ItemSupport.h"
 
 #include <dib/Dib.h>
+#include <pravane/kernel/Corruption.h>
 #include <pravane/kernel/ErrorWords.h>
 #include <pravane/kernel/FileReplace.h>
 #include <pravane/kernel/Paths.h>
@@ -176,6 +177,12 @@ DLibItem* DLibItem::ReadItem(CFile& file)
     std::unique_ptr<DLibItem> item = CreateForType(*typeId);
     if (!item || !item->ReadContent(file))
         return nullptr;
+    // The content ends the file: bytes after it are what a picture's size or count one off
+    // leaves, a picture read as another.
+    if (file.GetPosition() != file.GetLength()) {
+        kernel::ReportCorrupt("bytes follow the item's content", __FILE__, __LINE__);
+        return nullptr;
+    }
     return item.release();
 }
 

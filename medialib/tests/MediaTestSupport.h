@@ -11,6 +11,7 @@
 #include <pravane/kernel/Modules.h>
 #include <testkit/CommandOutput.h>
 #include <testkit/FileBytes.h>
+#include <gtest/gtest.h>
 #include <chunkio32/TestDocument.h>
 
 #include <win32/Files.h>
@@ -198,5 +199,20 @@ protected:
 
     std::string m_realProgram;
 };
+
+// The pictures the tools' tests import, written in `folder`: pic.bmp and pic.gif, a framed 40 x 20
+// picture (the GIF's transparent colour 10), and pic.wmf, MakeMetafile's picture framed 2000 x 1000.
+inline void WriteSamplePictures(const std::filesystem::path& folder)
+{
+    const kernel::GlobalMemory dib(MakeFramedDib(40, 20));
+    ASSERT_EQ(WriteBMP(dib.Get(), const_cast<char*>((folder / "pic.bmp").c_str()), 0, 0, 0), 0);
+    ASSERT_EQ(WriteGIF(dib.Get(), const_cast<char*>((folder / "pic.gif").c_str()), 10, 5, 0), 0);
+    HMETAFILE wmf = MakeMetafile();
+    HFILE file = _lcreat((folder / "pic.wmf").c_str(), 0);
+    RECT box { 0, 0, 2000, 1000 };
+    ASSERT_TRUE(WriteWMF(file, wmf, &box));
+    _lclose(file);
+    DeleteMetaFile(wmf);
+}
 
 } // namespace medialibtest

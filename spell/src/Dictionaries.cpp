@@ -40,9 +40,16 @@ bool NameFits(std::string_view fileName)
     return false;
 }
 
+// The nodes in use, 1..L, read through the handle and held against L.
+bool NodesKeepInsideLast(HANDLE file, const DictHeader& header)
+{
+    std::vector<uint8_t> nodes(static_cast<size_t>(header.last) * kNodeSize);
+    return ReadAt(file, kHeaderSize, nodes) && NodesKeepInside(nodes);
+}
+
 // Reads the header of a file just opened as a dictionary, through the handle that will read
-// its nodes (the name may meanwhile hold another file), and checks it against the file's size.
-// False with the last error set when the file cannot be read or is damaged.
+// its nodes (the name may meanwhile hold another file), and checks it against the file's size
+// and its nodes. False with the last error set when the file cannot be read or is damaged.
 bool ReadHeader(HANDLE file, DictHeader& header)
 {
     std::array<uint8_t, kHeaderSize> bytes {};
@@ -52,7 +59,7 @@ bool ReadHeader(HANDLE file, DictHeader& header)
     const DWORD size = GetFileSize(file, nullptr);
     const std::optional<DictHeader> parsed
         = size == INVALID_FILE_SIZE ? std::nullopt : ParseFileHeader(std::span(bytes).first(got), size);
-    if (!parsed) {
+    if (!parsed || !NodesKeepInsideLast(file, *parsed)) {
         SetLastError(ERROR_INVALID_DATA);
         return false;
     }

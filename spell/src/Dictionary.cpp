@@ -65,6 +65,19 @@ std::optional<DictHeader> ParseFileHeader(std::span<const uint8_t> bytes, uint64
     return header;
 }
 
+bool NodesKeepInside(std::span<const uint8_t> nodes)
+{
+    const size_t last = nodes.size() / kNodeSize;
+    for (size_t at = 0; at + kNodeSize <= nodes.size(); at += kNodeSize) {
+        const DictNode node = DecodeNode(&nodes[at]);
+        if (node.child != 0 && node.child != kFreeChild && node.child > last)
+            return kernel::Corrupt("a link past the last node");
+    }
+    if (last == 0 || !DecodeNode(&nodes[nodes.size() - kNodeSize]).IsLast())
+        return kernel::Corrupt("the last node's group runs past it");
+    return true;
+}
+
 bool SeekTo(HANDLE file, DWORD offset)
 {
     return SetFilePointer(file, static_cast<LONG>(offset), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER;

@@ -126,6 +126,11 @@ bool WriteAt(HANDLE file, DWORD offset, std::span<const uint8_t> bytes);
 // The header of a file that starts with bytes and is fileSize bytes long; nothing (and the damage
 // reported) when it has no dictionary header or disagrees with it.
 std::optional<DictHeader> ParseFileHeader(std::span<const uint8_t> bytes, uint64_t fileSize);
+// True when the nodes in use, 1..L (all of `nodes`), keep inside them: every child link is none,
+// free or a node up to L, and node L ends its group. A last node one down, or a link past it,
+// would lose the words beyond it without a word; every writer appends whole groups and counts
+// them in L. False (damage reported) otherwise.
+bool NodesKeepInside(std::span<const uint8_t> nodes);
 
 // How many nodes a walk over a trie of `last` nodes, `held` of which the file really holds, may
 // read before it counts as a loop: generous for every path of a sound file.

@@ -144,8 +144,10 @@ TEST_F(Optimize, FailureLeavesTheDictionaryAsItWas)
     const std::string path = MakeUser("user.dct", { "CATS", "HATS" });
     CloseDictionary();
     std::vector<uint8_t> bytes = ReadBytes(path);
-    bytes[85 + 3 * 1] &= 0x3F; // the root group loses its end mark
-    for (size_t n = 2; 85 + 3 * n < bytes.size(); ++n)
+    // Every group but the last loses its end mark (the last node keeps its own, or the open
+    // refuses the file).
+    const size_t last = bytes[69] | bytes[70] << 8;
+    for (size_t n = 1; n < last; ++n)
         bytes[85 + 3 * n] &= 0x3F;
     WriteBytes(path, bytes);
     ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
@@ -220,8 +222,9 @@ TEST_F(Optimize, KeepsWordsOfDamagedGroupsOrRefuses)
         int result;
     };
     const DamageCase cases[] = {
-        // Root: C -> 3, then a free node ending the group; node 3: D, ending CD, linked past L.
-        { "a link past L", { 3, 0, 'C' - 'A', 0xE8, 0xFD, 0x40, 0xE9, 0xFD, ('D' - 'A') | 0xC0 }, "CD", 1 },
+        // Root: C -> 3, then a free node ending the group; node 3: D, ending CD, linked past L:
+        // damage the open refuses.
+        { "a link past L", { 3, 0, 'C' - 'A', 0xE8, 0xFD, 0x40, 0xE9, 0xFD, ('D' - 'A') | 0xC0 }, "CD", -1 },
         // Root: X ending a word -> 3, X -> 4; node 3: B ending XB, node 4: C ending XC (never found).
         { "a letter twice in a group",
             { 3, 0, ('X' - 'A') | 0x80, 4, 0, ('X' - 'A') | 0x40, 0, 0, ('B' - 'A') | 0xC0, 0, 0,
@@ -237,6 +240,11 @@ TEST_F(Optimize, KeepsWordsOfDamagedGroupsOrRefuses)
         bytes.insert(bytes.end(), c.nodes.begin(), c.nodes.end());
         bytes[69] = static_cast<uint8_t>(c.nodes.size() / 3); // L
         WriteBytes(path, bytes);
+        if (c.result < 0) {
+            EXPECT_EQ(OpenDictionary(path.c_str(), 0), 0);
+            std::filesystem::remove(path);
+            continue;
+        }
         ASSERT_EQ(OpenDictionary(path.c_str(), 0), 1);
         ASSERT_EQ(GoodWord(c.word), 1);
         EXPECT_EQ(NewOptimize(path.c_str(), nullptr), c.result);

@@ -63,7 +63,8 @@ std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
     return std::vector<BYTE>(data.get(), data.get() + length);
 }
 
-// Reads an archive over `bytes`; false when it ends early or is otherwise damaged.
+// Reads an archive over `bytes`; false when it ends early, holds bytes after what `read` took
+// (what a count one down leaves, its records lost without a word) or is otherwise damaged.
 bool Load(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read)
 {
     std::vector<BYTE> copy(bytes); // the memory file reads a buffer it may write
@@ -71,7 +72,7 @@ bool Load(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& 
     try {
         CArchive ar(&file, CArchive::load);
         read(ar);
-        return true;
+        return ar.BytesLeft() == 0;
     } catch (CException* e) {
         e->Delete();
         return false;

@@ -218,6 +218,9 @@ void DTLine::Serialize(CArchive& ar)
     CString text;
     if (length != 0)
         ar >> text;
+    // The length is stored beside the string's own: one that disagrees is damage, not a text.
+    if (length != text.GetLength())
+        AfxThrowArchiveException(CArchiveException::badIndex);
     int spacing = 0;
     ar >> spacing;
     std::array<uint8_t, kLogFontBytes> font {};
@@ -231,20 +234,18 @@ void DTLine::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex);
     std::array<uint8_t, kEffectBytes> effect {};
     ReadRaw(ar, effect);
+    // Every writer stores 20 colours and 20 width words; another count would take the colours'
+    // bytes for widths or the widths' for colours.
     int count = 0;
     ar >> count;
-    if (count < 0)
+    if (count != kColors)
         AfxThrowArchiveException(CArchiveException::badIndex);
-    // Colours past the twentieth are read and dropped; widths past the tenth word likewise.
-    std::array<DColorItem, kColors> colors = m_aColors;
-    for (int i = 0; i < count; ++i) {
-        DColorItem color;
+    std::array<DColorItem, kColors> colors;
+    for (DColorItem& color : colors)
         color.Serialize(ar);
-        if (i < kColors)
-            colors[i] = color;
-    }
+    // Of the width words the first ten are the planes'; the rest are stored as zeros.
     std::array<WORD, kPlanes> widths = m_aWidths;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kColors; ++i) {
         WORD width = 0;
         ar >> width;
         if (i < kPlanes)

@@ -227,6 +227,52 @@ TEST_F(TextLibraryTest, ColorSetFilesOfOtherCountsAndDamagedOnesAreReadAsFarAsTh
     EXPECT_EQ(zqtext32::SaveColorSet("Folder", NumberedColors(0), SaveMode::Replace), LibraryResult::Failed);
 }
 
+// A colour set's count and each record's name length, and an effect's string length, set to 0, 1,
+// one up, one down, 0xFF and 0x7FFFFFFF: each file is listed as damaged (a count below 20 over as
+// many records, which leaves the rest at their defaults, is
+// ColorSetFilesOfOtherCountsAndDamagedOnesAreReadAsFarAsTheyGo's).
+TEST_F(TextLibraryTest, EveryCountAndLengthIsDamagedOrReadsAsStored)
+{
+    const std::string colors = ColorSetBytes(20, 20);
+    std::vector<std::pair<size_t, size_t>> fields { { 0, 4 } }; // offset, width
+    for (size_t at = 4, record = 0; record < DTLine::kColors; ++record) {
+        fields.push_back({ at + 8, 1 });
+        at += 9 + static_cast<unsigned char>(colors[at + 8]);
+    }
+    size_t cases = 0;
+    std::vector<std::string> quiet;
+    for (const auto& [offset, width] : fields) {
+        uint32_t held = 0;
+        std::memcpy(&held, colors.data() + offset, width);
+        for (const uint32_t value : { 0u, 1u, held + 1, held - 1, 0xFFu, 0x7FFFFFFFu }) {
+            const uint32_t cut = width == 4 ? value : value & 0xFF;
+            if (cut == held)
+                continue;
+            SCOPED_TRACE("+" + std::to_string(offset) + " set to " + std::to_string(cut));
+            std::string copy = colors;
+            std::memcpy(copy.data() + offset, &cut, width);
+            WriteText(std::string(kColorFolder) + "Swept", copy);
+            ++cases;
+            // None of these is a set as stored: the file holds twenty records, each named.
+            if (zqtext32::ReadColorSets().damaged.size() != 1)
+                quiet.push_back("+" + std::to_string(offset) + " set to " + std::to_string(cut));
+        }
+    }
+    const std::string effect = EffectBytes("  41  -50   50  -85    0 ");
+    for (const uint32_t value : { 0u, 1u, 24u, 26u, 0xFFu }) {
+        SCOPED_TRACE("effect's length set to " + std::to_string(value));
+        std::string copy = effect;
+        copy[0] = static_cast<char>(value);
+        WriteText(std::string(kEffectFolder) + "Swept", copy);
+        ++cases;
+        EXPECT_EQ(zqtext32::ReadEffects().damaged.size(), 1u);
+    }
+    EXPECT_EQ(cases, 131u);
+    // Left: the fourteenth record's name length one down shifts the records after it by a byte,
+    // and they happen to end on the file's end: read as other colours, listed. No count tells it.
+    EXPECT_EQ(quiet, std::vector<std::string> { "+220 set to 6" });
+}
+
 TEST_F(TextLibraryTest, EffectsKeepTheirFiveNumbers)
 {
     WriteText(std::string(kEffectFolder) + "Tilted", EffectBytes("  41  -50   50  -85    0 "));

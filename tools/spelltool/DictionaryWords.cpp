@@ -41,7 +41,9 @@ bool ListDictionaryWords(
     if (!ReadFileBytes(path, bytes, error))
         return false;
     const std::optional<spell::DictHeader> header = spell::ParseFileHeader(bytes, bytes.size());
-    if (!header) {
+    if (!header
+        || !spell::NodesKeepInside(std::span(bytes).subspan(
+            spell::kHeaderSize, static_cast<size_t>(header->last) * spell::kNodeSize))) {
         error = ERROR_INVALID_DATA;
         return false;
     }

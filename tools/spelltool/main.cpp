@@ -85,7 +85,7 @@ tools::CommandLine g_cli("spelltool", Help());
 std::string WhyNot(const std::string& path, DWORD error)
 {
     if (error == ERROR_INVALID_DATA)
-        return "damaged: not a dictionary, or shorter than its header says";
+        return "damaged: not a dictionary, shorter than its header says, or linking past its last node";
     if (error == ERROR_FILENAME_EXCED_RANGE && path.size() > 260)
         return "the spelling library takes no path longer than 260 bytes";
     return tools::FileErrorReason(path, error);

@@ -47,9 +47,10 @@ constexpr char kUsage[]
       "every effect preset under its name.\n"
       "presets: lists the effect presets: number, name, effect, its two percentages and their labels.\n"
       "dump: prints the members of a text line stored in the archive form (\"DTLN\"); a file\n"
-      "larger than 64 MiB is refused. Its text and font are printed in the locale's encoding (LC_ALL,\n"
-      "LC_CTYPE, LANG); a character the locale's encoding cannot show is printed as \"?\": dump says\n"
-      "how many and which (status 3).\n"
+      "larger than 64 MiB, or damaged (cut short, bytes after the line, or a length or count\n"
+      "other than the line holds), is refused. Its text and font are printed in the locale's\n"
+      "encoding (LC_ALL, LC_CTYPE, LANG); a character the locale's encoding cannot show is printed\n"
+      "as \"?\": dump says how many and which (status 3).\n"
       "render and sheet write PNG pictures: a name that does not end in .png is refused (status 2).\n";
 
 constexpr int kMaxSide = 8192;
@@ -327,13 +328,20 @@ int Dump(tools::CommandLine& cli, const std::string& path)
         return cli.Fail(path + " is not a stored text line (it does not start with \"DTLN\")");
     DTLine line;
     CMemFile file(reinterpret_cast<BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    bool after = false;
     try {
         CArchive ar(&file, CArchive::load);
         line.Serialize(ar);
+        // A file holds one line: bytes after it are what a count or length one off leaves.
+        BYTE next = 0;
+        after = ar.Read(&next, 1) != 0;
     } catch (CException* e) {
         e->Delete();
-        return cli.Fail(path + " is a damaged text line (it ends early or holds a negative count)");
+        return cli.Fail(path
+            + " is a damaged text line (it ends early, or a length or count disagrees with what it holds)");
     }
+    if (after)
+        return cli.Fail(path + " is a damaged text line (bytes follow the line it holds)");
     tools::LocaleOutput shown;
     cli.Print("text: \"%s\"\n", shown(tools::ShownName(static_cast<LPCTSTR>(line.m_strText))).c_str());
     cli.Print("spacing: %d\n", line.m_nSpacing);

@@ -1,6 +1,9 @@
 // colorlib through its command line: a library written and shown, refusals, and damaged files
 // named without being touched.
+#include "BlockSweep.h"
 #include "RunTool.h"
+
+#include <zqcolor/ColorLibraryFile.h>
 
 namespace {
 
@@ -79,6 +82,38 @@ TEST_F(ColorlibTest, RefusesBadInputAndNamesDamage)
     const auto help = RunTool("colorlib", { "--help" }, m_folder);
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.out.rfind("usage: colorlib", 0), 0u);
+}
+
+// The library's one checked field, its count of four digits, set to each swept value (the largest
+// the field holds for 0x7FFFFFFF): each copy is refused, or reads and saves again as it is stored.
+// Of colorlib's commands show reads a library; it refuses each such copy.
+TEST_F(ColorlibTest, EveryCountIsRefusedOrReadsAsStored)
+{
+    const std::string whole = "ZQCL 0003 000000FF 0000FF00 FFFFFFFF";
+    const auto read = [](const std::string& text) {
+        return zqcolor::ParseColorLibrary({ reinterpret_cast<const std::byte*>(text.data()), text.size() });
+    };
+    ASSERT_TRUE(read(whole));
+    size_t cases = 0;
+    for (const uint32_t value : tooltest::SweptValues(3)) {
+        const std::string digits = std::to_string(std::min<uint32_t>(value, 9999));
+        std::string copy = whole;
+        copy.replace(5, 4, std::string(4 - digits.size(), '0') + digits);
+        SCOPED_TRACE(copy);
+        ++cases;
+        if (const auto colors = read(copy)) {
+            EXPECT_EQ(zqcolor::FormatColorLibrary(*colors), copy);
+            continue;
+        }
+        std::ofstream(m_folder / "Counted", std::ios::binary | std::ios::trunc) << copy;
+        const auto run = RunTool("colorlib", { "show", "Counted" }, m_folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+    }
+    EXPECT_EQ(cases, 6u);
+
+    // write reads no library
+    EXPECT_EQ(tooltest::CommandsOfHelp("colorlib", m_folder), (std::set<std::string> { "show", "write" }));
 }
 
 } // namespace

@@ -180,6 +180,18 @@ inline std::vector<uint32_t> SweptValues(uint32_t stored)
     return values;
 }
 
+// The swept values of a field of `width` bytes (1, 2 or 4) that holds `held`: SweptValues cut to
+// the width, each once, none the value held.
+inline std::set<uint32_t> SweptValuesOfWidth(uint32_t held, size_t width)
+{
+    const uint32_t mask = width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
+    std::set<uint32_t> values;
+    for (const uint32_t value : SweptValues(held))
+        if ((value & mask) != held)
+            values.insert(value & mask);
+    return values;
+}
+
 // Every block's size one down and one up, lists' too (not the file's own "RIFF"), also where the
 // padded size stays: a block of a fixed size one byte short, its pad byte after it, is such a move.
 inline std::vector<DamagedCopy> SizesOneOff(const std::string& bytes)

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -149,6 +151,19 @@ inline ToolRun RunToolInMemory(const std::string& tool, const std::vector<std::s
         std::string(TOOL_BIN_DIR) + "/" + tool };
     argv.insert(argv.end(), args.begin(), args.end());
     return RunProgram("/bin/sh", argv, folder);
+}
+
+// The commands `tool --help` lists in its usage lines: each word after "usage: tool", "| tool" or a
+// line's leading blanks and "tool".
+inline std::set<std::string> CommandsOfHelp(const std::string& tool, const std::filesystem::path& folder)
+{
+    const std::string help = RunTool(tool, { "--help" }, folder).out;
+    const std::regex command("(?:usage:|\\||^ +) " + tool + " (\\w+)", std::regex::multiline);
+    std::set<std::string> commands;
+    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
+         ++it)
+        commands.insert((*it)[1]);
+    return commands;
 }
 
 } // namespace tooltest

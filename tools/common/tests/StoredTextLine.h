@@ -12,12 +12,9 @@
 
 namespace tooltest {
 
-// A line of `text` in its archive form, after `adjust` set its members.
-inline std::string StoredLine(const char* text, const std::function<void(DTLine&)>& adjust = {})
+// The archive form of `line`.
+inline std::string StoredForm(DTLine& line)
 {
-    DTLine line(text);
-    if (adjust)
-        adjust(line);
     CMemFile file;
     {
         CArchive ar(&file, CArchive::store);
@@ -28,6 +25,15 @@ inline std::string StoredLine(const char* text, const std::function<void(DTLine&
     const std::string stored(reinterpret_cast<char*>(bytes), length);
     std::free(bytes);
     return stored;
+}
+
+// A line of `text` in its archive form, after `adjust` set its members.
+inline std::string StoredLine(const char* text, const std::function<void(DTLine&)>& adjust = {})
+{
+    DTLine line(text);
+    if (adjust)
+        adjust(line);
+    return StoredForm(line);
 }
 
 } // namespace tooltest

@@ -26,15 +26,7 @@ protected:
     void SetUp() override
     {
         ToolFolderTest::SetUp();
-        const kernel::GlobalMemory dib(medialibtest::MakeFramedDib(40, 20));
-        ASSERT_EQ(WriteBMP(dib.Get(), const_cast<char*>(Path("pic.bmp").c_str()), 0, 0, 0), 0);
-        ASSERT_EQ(WriteGIF(dib.Get(), const_cast<char*>(Path("pic.gif").c_str()), 10, 5, 0), 0);
-        HMETAFILE wmf = medialibtest::MakeMetafile();
-        HFILE file = _lcreat(Path("pic.wmf").c_str(), 0);
-        RECT box { 0, 0, 2000, 1000 };
-        ASSERT_TRUE(WriteWMF(file, wmf, &box));
-        _lclose(file);
-        DeleteMetaFile(wmf);
+        medialibtest::WriteSamplePictures(m_folder);
     }
 
     std::string Path(const std::string& name) const { return (m_folder / name).string(); }

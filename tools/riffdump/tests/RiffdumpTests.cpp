@@ -1,11 +1,13 @@
 // riffdump through its command line: a file nested a hundred thousand levels deep prints one
 // short line per block, and files it cannot read are named with the reason.
+#include "BlockSweep.h"
 #include "RunTool.h"
 
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -115,6 +117,48 @@ TEST_F(RiffdumpTest, NamesAFileTheUserMayNotRead)
     const auto run = RunTool("riffdump", { "secret.riff" }, m_folder);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "riffdump: secret.riff: permission denied\n");
+}
+
+// The sample block document with each block's size one down and one up: riffdump names the damage
+// (status 1), or prints the tree the file holds: the whole file's, that block's size as stored.
+// riffdump is the one command that reads a block file; blocksample reads back only its own.
+TEST_F(RiffdumpTest, EverySizeOneOffIsDamageOrPrintedAsStored)
+{
+    ASSERT_EQ(RunTool("blocksample", { "sample.riff" }, m_folder).status, 0);
+    const std::string bytes = testkit::ReadWhole(m_folder / "sample.riff");
+    EXPECT_EQ(
+        tooltest::UnknownBlocks(bytes, { "PRVD", "Titl", "PLST", "TLST", "Text", "Posi", "Colr", "Note" }),
+        std::set<std::string>());
+    const auto whole = RunTool("riffdump", { "sample.riff" }, m_folder);
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    size_t cases = 0;
+    size_t damaged = 0;
+    for (const tooltest::DamagedCopy& copy : tooltest::SizesOneOff(bytes)) {
+        SCOPED_TRACE(copy.what);
+        std::ofstream(m_folder / "copy.riff", std::ios::binary | std::ios::trunc) << copy.bytes;
+        const auto run = RunTool("riffdump", { "copy.riff" }, m_folder);
+        ++cases;
+        if (run.status == 1) {
+            ++damaged;
+            EXPECT_NE(run.err.find("copy.riff: "), std::string::npos) << run.err;
+            continue;
+        }
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::smatch at;
+        ASSERT_TRUE(std::regex_search(copy.what, at, std::regex(R"(at (\d+) ([-+]1)$)")));
+        const size_t header = std::stoul(at[1]);
+        uint32_t size = 0;
+        std::memcpy(&size, bytes.data() + header + 4, 4);
+        const std::string offset = " offset " + std::to_string(header + 8) + "\n";
+        std::string expected = whole.out;
+        const std::string line = " size " + std::to_string(size) + offset;
+        ASSERT_NE(expected.find(line), std::string::npos);
+        expected.replace(expected.find(line), line.size(),
+            " size " + std::to_string(size + static_cast<uint32_t>(std::stoi(at[2]))) + offset);
+        EXPECT_EQ(run.out, expected);
+    }
+    EXPECT_EQ(cases, 26u);
+    EXPECT_EQ(damaged, 13u);
 }
 
 } // namespace

@@ -183,10 +183,12 @@ TEST_F(SpellTool, MessagesGiveTheReason)
             "cannot open user dictionary " + Path("no/such/user.dct") + ": no such folder" },
         { "dump " + Path("cut.dct"),
             "cannot read dictionary " + Path("cut.dct")
-                + ": damaged: not a dictionary, or shorter than its header says" },
+                + ": damaged: not a dictionary, shorter than its header says, or linking past its last "
+                  "node" },
         { "check " + Path("cut.dct"),
             "cannot open dictionary " + Path("cut.dct")
-                + ": damaged: not a dictionary, or shorter than its header says" },
+                + ": damaged: not a dictionary, shorter than its header says, or linking past its last "
+                  "node" },
         { "add " + deep + "/user.dct cats",
             "cannot open user dictionary " + deep
                 + "/user.dct: the spelling library takes no path longer than 260 bytes" },
@@ -202,6 +204,26 @@ TEST_F(SpellTool, MessagesGiveTheReason)
         EXPECT_EQ(Tool("dump " + Path("user.dct")).err,
             "spelltool: cannot read dictionary " + Path("user.dct") + ": permission denied\n");
     }
+}
+
+// Each command that reads a dictionary (all but phonemes, as --help lists them) refuses one whose
+// last node is one down, which would lose the words past it, and leaves it as it was.
+TEST_F(SpellTool, EveryReadingCommandRefusesALastNodeOneDown)
+{
+    const ToolResult help = Tool("--help");
+    const std::string usage = help.out.substr(0, help.out.find('\n'));
+    EXPECT_EQ(usage, "usage: spelltool check|suggest|add|dump|optimize|phonemes ...");
+    ASSERT_EQ(Tool("add " + Path("user.dct") + " cats dogs").code, 0);
+    auto bytes = testkit::ReadWhole<std::vector<uint8_t>>(Path("user.dct"));
+    --bytes[69]; // the last node, below 256 in so small a dictionary
+    WriteFile(Path("user.dct"), bytes);
+    for (const std::string command : { "check", "suggest", "add", "dump", "optimize" }) {
+        const std::string args = command == "suggest" ? " cts" : command == "add" ? " mice" : "";
+        const ToolResult r = Tool(command + " " + Path("user.dct") + args, "cats");
+        EXPECT_EQ(r.code, 1) << command;
+        EXPECT_NE(r.err.find("linking past its last node"), std::string::npos) << command << ": " << r.err;
+    }
+    EXPECT_EQ(testkit::ReadWhole<std::vector<uint8_t>>(Path("user.dct")), bytes);
 }
 
 // A dictionary that cannot be written whole is not made at all, and nothing is left in the way
