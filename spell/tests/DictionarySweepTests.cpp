@@ -15,20 +15,20 @@ using namespace spelltest;
 
 class DictionarySweep : public SpellTest { };
 
-std::vector<std::string> g_dumped;
+std::vector<std::string> g_sweptWords;
 
-void Collect(char* word, int)
+void CollectSweptWord(char* word, int)
 {
-    g_dumped.emplace_back(word);
+    g_sweptWords.emplace_back(word);
 }
 
 // The words of the open dictionaries, sorted.
 std::vector<std::string> Dumped()
 {
-    g_dumped.clear();
-    DumpDictionary(Collect);
-    std::sort(g_dumped.begin(), g_dumped.end());
-    return g_dumped;
+    g_sweptWords.clear();
+    DumpDictionary(CollectSweptWord);
+    std::sort(g_sweptWords.begin(), g_sweptWords.end());
+    return g_sweptWords;
 }
 
 struct HeaderField {
