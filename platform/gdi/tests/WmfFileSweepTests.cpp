@@ -1,6 +1,7 @@
-// A placeable metafile file with every field of its metafile header set to the values damage
+// Metafile files with every size and count field of their header set to the values damage
 // leaves, and every record's size one off: each file the reader takes as whole plays the same
-// records into the same pixels; the rest are refused or named as cut short.
+// records into the same pixels; the rest are refused or named as cut short. A placeable Windows
+// metafile, and an enhanced one.
 #include "MetafileDrawCases.h"
 
 #include <pravane/gdi/Guards.h>
@@ -18,12 +19,9 @@ namespace {
 using Bytes = std::vector<BYTE>;
 using metafile_cases::Canvas;
 
-// Pens, brushes and a font made, used and deleted, shapes and text, behind a placeable header.
-Bytes SweptFile()
+// Pens, brushes and a font made, used and deleted, shapes and text.
+void DrawSwept(HDC meta)
 {
-    HDC meta = CreateMetaFileA(nullptr);
-    SetMapMode(meta, MM_ANISOTROPIC);
-    SetWindowExtEx(meta, 64, 64, nullptr);
     for (int i = 0; i < 3; ++i) {
         gdi::GdiObject<HPEN> pen(CreatePen(PS_SOLID, 2, RGB(200, 40 * i, 0)));
         gdi::GdiObject<HBRUSH> brush(CreateSolidBrush(RGB(0, 60 * i, 220)));
@@ -37,6 +35,15 @@ Bytes SweptFile()
     gdi::GdiObject<HFONT> font(CreateFontA(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
     SelectObject(meta, font.Get());
     TextOutA(meta, 6, 40, "Wm", 2);
+}
+
+// The drawing behind a placeable header.
+Bytes SweptFile()
+{
+    HDC meta = CreateMetaFileA(nullptr);
+    SetMapMode(meta, MM_ANISOTROPIC);
+    SetWindowExtEx(meta, 64, 64, nullptr);
+    DrawSwept(meta);
     HMETAFILE hmf = CloseMetaFile(meta);
     Bytes metafile(GetMetaFileBitsEx(hmf, 0, nullptr));
     GetMetaFileBitsEx(hmf, static_cast<UINT>(metafile.size()), metafile.data());
@@ -128,6 +135,60 @@ TEST(WmfFileSweep, EveryHeaderFieldAndRecordSizeOffIsRefusedOrReadsAsBefore)
         }
     }
     EXPECT_GT(refused, 2 * static_cast<int>(whole->functions.size()));
+}
+
+// The drawing as an enhanced metafile, read as mftool reads one: the whole file.
+TEST(WmfFileSweep, EveryEnhancedHeaderCountAndRecordSizeOffIsRefusedOrReadsAsBefore)
+{
+    const RECT frame { 0, 0, 1700, 1700 };
+    HDC meta = CreateEnhMetaFileA(nullptr, nullptr, &frame, nullptr);
+    DrawSwept(meta);
+    HENHMETAFILE emf = CloseEnhMetaFile(meta);
+    Bytes sound(GetEnhMetaFileBits(emf, 0, nullptr));
+    GetEnhMetaFileBits(emf, static_cast<UINT>(sound.size()), sound.data());
+    DeleteEnhMetaFile(emf);
+    const auto readWhole = [](const Bytes& file) -> std::optional<std::vector<uint32_t>> {
+        const HENHMETAFILE read = SetEnhMetaFileBits(static_cast<UINT>(file.size()), file.data());
+        if (!read)
+            return std::nullopt;
+        Canvas canvas;
+        const RECT all { 0, 0, metafile_cases::kSide, metafile_cases::kSide };
+        PlayEnhMetaFile(canvas.dc(), read, &all);
+        DeleteEnhMetaFile(read);
+        return canvas.Pixels();
+    };
+    const std::optional<std::vector<uint32_t>> whole = readWhole(sound);
+    ASSERT_TRUE(whole);
+    struct Field {
+        const char* name;
+        size_t at;
+        size_t width;
+    };
+    // The header record's size, then nBytes, nRecords, nHandles, nDescription, offDescription,
+    // nPalEntries.
+    std::vector<Field> fields = { { "header size", 4, 4 }, { "bytes", 48, 4 }, { "records", 52, 4 },
+        { "handles", 56, 2 }, { "description", 60, 4 }, { "description at", 64, 4 }, { "palette", 68, 4 } };
+    for (size_t at = kernel::LoadLE<uint32_t>(sound.data() + 4); at + 8 <= sound.size();
+         at += kernel::LoadLE<uint32_t>(sound.data() + at + 4))
+        fields.push_back({ "a record's size", at + 4, 4 });
+    for (const Field& field : fields) {
+        const uint32_t value = field.width == 2 ? kernel::LoadLE<uint16_t>(sound.data() + field.at)
+                                                : kernel::LoadLE<uint32_t>(sound.data() + field.at);
+        for (const uint32_t to : { 0u, 1u, value + 1, value - 1, 0xFFu, 0x7FFFFFFFu }) {
+            const uint32_t set = field.width == 2 ? (to & 0xFFFF) : to;
+            if (set == value)
+                continue;
+            SCOPED_TRACE(
+                ::testing::Message() << field.name << " at " << field.at << ": " << value << " -> " << set);
+            Bytes file = sound;
+            if (field.width == 2)
+                testkit::PatchLE<uint16_t>(file, field.at, static_cast<uint16_t>(set));
+            else
+                testkit::PatchLE<uint32_t>(file, field.at, set);
+            const std::optional<std::vector<uint32_t>> read = readWhole(file);
+            EXPECT_TRUE(!read || *read == *whole) << "read otherwise as whole";
+        }
+    }
 }
 
 } // namespace
