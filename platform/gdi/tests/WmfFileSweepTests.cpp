@@ -56,6 +56,26 @@ Bytes SweptFile()
     return file;
 }
 
+// A header field or record size swept, at its place in the file.
+struct Field {
+    const char* name;
+    size_t at;
+    size_t width; // 2 or 4 bytes
+};
+uint32_t ValueOf(const Bytes& file, const Field& field)
+{
+    return field.width == 2 ? kernel::LoadLE<uint16_t>(file.data() + field.at)
+                            : kernel::LoadLE<uint32_t>(file.data() + field.at);
+}
+Bytes WithField(Bytes file, const Field& field, uint32_t value)
+{
+    if (field.width == 2)
+        testkit::PatchLE<uint16_t>(file, field.at, static_cast<uint16_t>(value));
+    else
+        testkit::PatchLE<uint32_t>(file, field.at, value);
+    return file;
+}
+
 // What a reader of the file takes when it takes it whole: the records' functions and the pixels
 // they play to; nothing when the file is refused or named as cut short.
 struct Read {
@@ -96,11 +116,6 @@ TEST(WmfFileSweep, EveryHeaderFieldAndRecordSizeOffIsRefusedOrReadsAsBefore)
     ASSERT_TRUE(whole);
     ASSERT_GT(whole->functions.size(), 20u);
     constexpr size_t kAt = gdi::kPlaceableBytes;
-    struct Field {
-        const char* name;
-        size_t at; // in the file
-        size_t width;
-    };
     std::vector<Field> fields = { { "type", kAt, 2 }, { "header size", kAt + 2, 2 },
         { "version", kAt + 4, 2 }, { "size", kAt + 6, 4 }, { "objects", kAt + 10, 2 },
         { "largest record", kAt + 12, 4 }, { "parameters", kAt + 16, 2 } };
@@ -109,8 +124,7 @@ TEST(WmfFileSweep, EveryHeaderFieldAndRecordSizeOffIsRefusedOrReadsAsBefore)
         fields.push_back({ "a record's size", at, 4 });
     int refused = 0;
     for (const Field& field : fields) {
-        const uint32_t value = field.width == 2 ? kernel::LoadLE<uint16_t>(sound.data() + field.at)
-                                                : kernel::LoadLE<uint32_t>(sound.data() + field.at);
+        const uint32_t value = ValueOf(sound, field);
         const bool record = field.at >= kAt + gdi::kWmfHeaderBytes;
         std::vector<uint32_t> values = { value + 1, value - 1 };
         if (!record)
@@ -121,11 +135,7 @@ TEST(WmfFileSweep, EveryHeaderFieldAndRecordSizeOffIsRefusedOrReadsAsBefore)
                 continue;
             SCOPED_TRACE(
                 ::testing::Message() << field.name << " at " << field.at << ": " << value << " -> " << set);
-            Bytes file = sound;
-            if (field.width == 2)
-                testkit::PatchLE<uint16_t>(file, field.at, static_cast<uint16_t>(set));
-            else
-                testkit::PatchLE<uint32_t>(file, field.at, set);
+            const Bytes file = WithField(sound, field, set);
             const std::optional<Read> read = ReadWhole(file);
             if (!read) {
                 ++refused;
@@ -159,11 +169,6 @@ TEST(WmfFileSweep, EveryEnhancedHeaderCountAndRecordSizeOffIsRefusedOrReadsAsBef
     };
     const std::optional<std::vector<uint32_t>> whole = readWhole(sound);
     ASSERT_TRUE(whole);
-    struct Field {
-        const char* name;
-        size_t at;
-        size_t width;
-    };
     // The header record's size, then nBytes, nRecords, nHandles, nDescription, offDescription,
     // nPalEntries.
     std::vector<Field> fields = { { "header size", 4, 4 }, { "bytes", 48, 4 }, { "records", 52, 4 },
@@ -172,19 +177,14 @@ TEST(WmfFileSweep, EveryEnhancedHeaderCountAndRecordSizeOffIsRefusedOrReadsAsBef
          at += kernel::LoadLE<uint32_t>(sound.data() + at + 4))
         fields.push_back({ "a record's size", at + 4, 4 });
     for (const Field& field : fields) {
-        const uint32_t value = field.width == 2 ? kernel::LoadLE<uint16_t>(sound.data() + field.at)
-                                                : kernel::LoadLE<uint32_t>(sound.data() + field.at);
+        const uint32_t value = ValueOf(sound, field);
         for (const uint32_t to : { 0u, 1u, value + 1, value - 1, 0xFFu, 0x7FFFFFFFu }) {
             const uint32_t set = field.width == 2 ? (to & 0xFFFF) : to;
             if (set == value)
                 continue;
             SCOPED_TRACE(
                 ::testing::Message() << field.name << " at " << field.at << ": " << value << " -> " << set);
-            Bytes file = sound;
-            if (field.width == 2)
-                testkit::PatchLE<uint16_t>(file, field.at, static_cast<uint16_t>(set));
-            else
-                testkit::PatchLE<uint32_t>(file, field.at, set);
+            const Bytes file = WithField(sound, field, set);
             const std::optional<std::vector<uint32_t>> read = readWhole(file);
             EXPECT_TRUE(!read || *read == *whole) << "read otherwise as whole";
         }

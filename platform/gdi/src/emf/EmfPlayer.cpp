@@ -101,26 +101,6 @@ RECT FrameInPixels(const ENHMETAHEADER& h)
         pixels(h.rclFrame.bottom, h.szlDevice.cy, micrometresY) };
 }
 
-namespace {
-
-bool MakesAnObject(uint32_t type)
-{
-    switch (type) {
-    case EMR_CREATEPALETTE:
-    case EMR_CREATEPEN:
-    case EMR_EXTCREATEPEN:
-    case EMR_CREATEBRUSHINDIRECT:
-    case EMR_CREATEMONOBRUSH:
-    case EMR_CREATEDIBPATTERNBRUSHPT:
-    case EMR_EXTCREATEFONTINDIRECTW:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool CheckRecords(std::span<const uint8_t> bytes)
 {
     constexpr size_t kHandlesAt = 56; // nHandles, in the header record

@@ -39,26 +39,6 @@ std::optional<Header> ReadHeader(std::span<const uint8_t> bytes)
     return h;
 }
 
-namespace {
-
-bool MakesAnObject(uint16_t function)
-{
-    switch (function) {
-    case META_CREATEPENINDIRECT:
-    case META_CREATEBRUSHINDIRECT:
-    case META_CREATEFONTINDIRECT:
-    case META_CREATEPALETTE:
-    case META_CREATEPATTERNBRUSH:
-    case META_DIBCREATEPATTERNBRUSH:
-    case META_CREATEREGION:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool CheckRecords(std::span<const uint8_t> bytes)
 {
     const std::optional<Header> header = ReadHeader(bytes);
