@@ -80,9 +80,11 @@ int New(tools::CommandLine& cli, int argc, char** argv)
             return status;
         // The picture keeps the metafile, stating its own size, behind the placeable header that
         // gives the picture's size when the file has one.
-        std::optional<Bytes> metafile = gdi::PlacedWmfOfFile(std::as_bytes(std::span(*file)));
+        gdi::WmfShortfall cut;
+        std::optional<Bytes> metafile = gdi::PlacedWmfOfFile(std::as_bytes(std::span(*file)), &cut);
         if (!metafile)
-            return cli.Fail(std::string(argv[3]) + " is no Windows metafile");
+            return cli.Fail(cut.stated ? tools::WmfCutShortReason(argv[3], cut)
+                                       : std::string(argv[3]) + " is no Windows metafile");
         contents = std::move(*metafile);
         clsid = oleclasses::kPictureClass;
         source = argv[3];

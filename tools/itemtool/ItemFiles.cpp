@@ -8,6 +8,7 @@
 #include <pravane/kernel/Corruption.h>
 #include <tools/FileReasons.h>
 #include <tools/InputFile.h>
+#include <tools/MetafileLosses.h>
 #include <tools/PictureInput.h>
 #include <tools/PictureReading.h>
 
@@ -69,6 +70,10 @@ std::string WhyNotTaken(const DLibType& row, const std::string& picture)
             return "cannot read " + picture + ": " + why;
         return "cannot read " + picture + ": the " + row.lpszFolder + " does not read this "
             + std::string(codec->Name()) + " picture";
+    }
+    if (row.nTypeID == LIBTYPE_METAFILE) {
+        if (std::string cut = tools::WmfCutShortReason(picture); !cut.empty())
+            return cut;
     }
     return picture + " is no picture the " + row.lpszFolder + " takes (it takes " + KindsTaken(row)
         + " files)";

@@ -3,6 +3,7 @@
 
 #include <metagfx32/Metafiles.h>
 #include <tools/InputFile.h>
+#include <tools/MetafileLosses.h>
 
 #include <pravane/gdi/MetafileFile.h>
 #include <pravane/gdi/MetafileRecords.h>
@@ -22,7 +23,8 @@ MetafileInput::~MetafileInput()
         DeleteEnhMetaFile(emf);
 }
 
-std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::string& problem)
+std::unique_ptr<MetafileInput> ReadMetafileFile(
+    const std::string& path, std::string& problem, bool keepCutShort)
 {
     const std::optional<std::string> read = tools::ReadInputFile(path, problem);
     if (!read)
@@ -30,9 +32,15 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
     auto input = std::make_unique<MetafileInput>();
     const std::span file(reinterpret_cast<const std::byte*>(read->data()), read->size());
     input->placeable = gdi::ReadPlaceableHeader(file);
-    if (const std::optional<std::vector<BYTE>> metafile = gdi::WmfOfFile(file)) {
-        input->wmf = SetMetaFileBitsEx(static_cast<UINT>(metafile->size()), metafile->data());
-        const auto bytes = std::as_bytes(std::span(*metafile));
+    if (const std::optional<gdi::WmfFileContents> contents = gdi::ReadWmfFile(file)) {
+        if (contents->cutShort && !keepCutShort) {
+            problem = tools::WmfCutShortReason(path, *contents->cutShort);
+            return nullptr;
+        }
+        input->cutShort = contents->cutShort;
+        input->wmf
+            = SetMetaFileBitsEx(static_cast<UINT>(contents->metafile.size()), contents->metafile.data());
+        const auto bytes = std::as_bytes(std::span(contents->metafile));
         input->bytes.assign(bytes.begin(), bytes.end());
     } else if (!input->placeable
         && gdi::StartsEnhancedMetafile({ reinterpret_cast<const uint8_t*>(file.data()), file.size() })) {
@@ -40,11 +48,24 @@ std::unique_ptr<MetafileInput> ReadMetafileFile(const std::string& path, std::st
             = SetEnhMetaFileBits(static_cast<UINT>(file.size()), reinterpret_cast<const BYTE*>(file.data()));
         input->bytes.assign(file.begin(), file.end());
     }
+    if (!input->wmf && input->cutShort) {
+        problem = tools::WmfCutShortReason(path, *input->cutShort); // within a record
+        return nullptr;
+    }
     if (!input->wmf && !input->emf) {
         problem = path + " is not a metafile (no Windows or enhanced metafile header, or a damaged record)";
         return nullptr;
     }
     return input;
+}
+
+int SayCutShort(
+    const tools::CommandLine& cli, const std::string& path, const MetafileInput& input, int status)
+{
+    if (!input.cutShort || status != 0)
+        return status;
+    cli.Fail(tools::WmfCutShortReason(path, *input.cutShort));
+    return tools::kSomethingLeftOut;
 }
 
 double AspectOf(const MetafileInput& input)

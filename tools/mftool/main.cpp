@@ -64,6 +64,9 @@ constexpr char kUsage[]
       "device's pixels and fits the picture at that size alone: named the same way.\n"
       "Right-to-left text (Hebrew, Arabic) is drawn left to right, in the order stored, with Arabic\n"
       "letters unjoined: render, convert, warp and import name its characters the same way.\n"
+      "A Windows metafile whose file ends before the size its header states, its records not\n"
+      "ending with the end record, was cut short: info and render show the part there and name it,\n"
+      "with status 3; convert, warp and import refuse it.\n"
       "A metafile larger than 64 MiB is refused.\n"
       "An output that is the input, or whose extension names another form than the one written, is\n"
       "refused with status 2 and nothing is written: render writes .png; convert and sample .wmf or\n"
@@ -155,16 +158,17 @@ std::u16string RightToLeftText(const mftool::MetafileInput& input)
 int Info(tools::CommandLine& cli, const std::string& path)
 {
     std::string problem;
-    const auto input = mftool::ReadMetafileFile(path, problem);
+    const auto input = mftool::ReadMetafileFile(path, problem, true);
     if (!input)
         return cli.Fail(problem);
-    return input->wmf ? InfoWindows(cli, *input) : InfoEnhanced(cli, *input);
+    return mftool::SayCutShort(
+        cli, path, *input, input->wmf ? InfoWindows(cli, *input) : InfoEnhanced(cli, *input));
 }
 
 int Render(tools::CommandLine& cli, const std::string& path, const std::string& out, int width)
 {
     std::string problem;
-    const auto input = mftool::ReadMetafileFile(path, problem);
+    const auto input = mftool::ReadMetafileFile(path, problem, true);
     if (!input)
         return cli.Fail(problem);
     const double aspect = mftool::AspectOf(*input);
@@ -190,7 +194,7 @@ int Render(tools::CommandLine& cli, const std::string& path, const std::string& 
     }
     if (const std::string why = canvas.WritePng(out, "mftool"); !why.empty())
         return cli.Fail(why);
-    return tools::SayTextDrawnAsStored(cli, out, 0);
+    return tools::SayTextDrawnAsStored(cli, out, mftool::SayCutShort(cli, path, *input, 0));
 }
 
 // Writes through the library's file writers into a replacement of `out`.

@@ -309,6 +309,9 @@ TEST(EmfPlay, DamagedMetafilesAreRefusedOrFailPlayback)
         { "record size not a multiple of 4", damaged(108 + 4, 26) },
         { "record past the end", damaged(108 + 4, 0x7FFFFFF0) },
         { "cut inside a record", std::vector<uint8_t>(sound.begin(), sound.begin() + 108 + 12) },
+        // The header's handle count is wrong: the object would be lost.
+        { "object index past the table",
+            EmfBuilder(2).Ints(EMR_CREATEBRUSHINDIRECT, { 9, BS_SOLID, 0, 0 }).Finish() },
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.fault);
@@ -329,8 +332,6 @@ TEST(EmfPlay, DamagedMetafilesAreRefusedOrFailPlayback)
                 .Raw(EMR_POLYLINE16, { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFF, 0xFF, 0, 0 })
                 .Finish() },
         { "object index 0", EmfBuilder(2).Ints(EMR_CREATEBRUSHINDIRECT, { 0, BS_SOLID, 0, 0 }).Finish() },
-        { "object index past the table",
-            EmfBuilder(2).Ints(EMR_CREATEBRUSHINDIRECT, { 9, BS_SOLID, 0, 0 }).Finish() },
         { "picture outside the record", EmfBuilder(2).Raw(EMR_STRETCHDIBITS, farDib).Finish() },
         { "text outside the record", EmfBuilder(2).Raw(EMR_EXTTEXTOUTW, farText).Finish() },
         { "rectangle cut short", EmfBuilder(2).Ints(EMR_RECTANGLE, { 1, 2 }).Finish() },

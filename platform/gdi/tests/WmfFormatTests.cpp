@@ -6,6 +6,7 @@
 
 #include <pravane/gdi/Guards.h>
 #include <pravane/gdi/MetafileFile.h>
+#include <pravane/kernel/ByteOrder.h>
 #include <testkit/FileBytes.h>
 #include <testkit/TempFolderTest.h>
 #include <win32/Gdi.h>
@@ -204,6 +205,41 @@ TEST(WmfFormat, FilesGiveTheMetafileBehindAPlaceableHeaderAndWithinTheFile)
             EXPECT_EQ(*metafile, recorded);
         }
     }
+}
+
+// A file that ends before its stated size is whole only when its records end with the end record
+// (as from writers that count the placeable header in the size); cut anywhere else, at a record's
+// end or within one, it is cut short: the readers that take a file refuse it, saying by how much.
+TEST_F(WmfFileTest, AFileCutShortOfItsStatedSizeIsNamed)
+{
+    using Bytes = std::vector<BYTE>;
+    const Bytes recorded(kRecorded.begin(), kRecorded.end());
+    std::vector<size_t> cuts;
+    for (size_t at = gdi::kWmfHeaderBytes; at < recorded.size();
+         at += 2 * size_t { kernel::LoadLE<uint32_t>(recorded.data() + at) }) {
+        cuts.push_back(at);
+        cuts.push_back(at + 4);
+    }
+    ASSERT_GT(cuts.size(), 4u);
+    for (const size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        const Bytes file(recorded.begin(), recorded.begin() + static_cast<std::ptrdiff_t>(cut));
+        const auto bytes = std::as_bytes(std::span(file));
+        const std::optional<gdi::WmfFileContents> contents = gdi::ReadWmfFile(bytes);
+        ASSERT_TRUE(contents);
+        ASSERT_TRUE(contents->cutShort);
+        EXPECT_EQ(contents->cutShort->stated, recorded.size());
+        EXPECT_EQ(contents->cutShort->there, cut);
+        gdi::WmfShortfall said;
+        EXPECT_FALSE(gdi::WmfOfFile(bytes, &said));
+        EXPECT_EQ(said.there, cut);
+        EXPECT_FALSE(gdi::PlacedWmfOfFile(bytes));
+        WriteText("cut.wmf", std::string(file.begin(), file.end()));
+        EXPECT_EQ(GetMetaFileA("cut.wmf"), nullptr);
+    }
+    const std::optional<gdi::WmfFileContents> whole = gdi::ReadWmfFile(std::as_bytes(std::span(recorded)));
+    ASSERT_TRUE(whole);
+    EXPECT_FALSE(whole->cutShort);
 }
 
 // Another program reads what the recorder writes: the outside converter to SVG finds the shapes

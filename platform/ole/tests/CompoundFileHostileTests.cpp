@@ -138,6 +138,13 @@ TEST_F(HostileCompoundFile, FailsAsCorruptAndChangesNothing)
                 SetU16(f, at + 64, 2);
             } },
         { "unused entry in the tree", [](Bytes& f) { f[EntryAt(f, u"A") + 66] = 0; } },
+        // Entries cut off from the tree, and types that disagree with what the entry holds.
+        { "entries no link reaches",
+            [](Bytes& f) { SetU32(f, SectorAt(U32At(f, 48)) + 76, EntryId(f, u"B")); } },
+        { "storage typed as a stream", [](Bytes& f) { f[EntryAt(f, u"S") + 66] = 2; } },
+        { "stream typed as a storage", [](Bytes& f) { f[EntryAt(f, u"A") + 66] = 1; } },
+        { "stream typed as a storage, its size lost",
+            [](Bytes& f) { f[EntryAt(f, u"A") + 66] = 1, SetU32(f, EntryAt(f, u"A") + 120, 0); } },
         { "first entry no root", [](Bytes& f) { f[SectorAt(U32At(f, 48)) + 66] = 1; } },
     };
     for (const Case& c : cases) {

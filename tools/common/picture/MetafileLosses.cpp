@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <span>
+#include <vector>
 
 namespace tools {
 namespace {
@@ -25,6 +28,25 @@ bool IsEnhancedMetafileFile(const std::string& path)
 }
 
 } // namespace
+
+std::string WmfCutShortReason(const std::string& path, const gdi::WmfShortfall& cut)
+{
+    if (cut.stated < cut.there)
+        return path + " is a damaged Windows metafile: its records run on past the "
+            + std::to_string(cut.stated) + " bytes its header states";
+    return path + " is a Windows metafile cut short: its header states " + std::to_string(cut.stated)
+        + " bytes, " + std::to_string(cut.there) + " are there";
+}
+
+std::string WmfCutShortReason(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    gdi::WmfShortfall cut;
+    if (!file.bad() && !gdi::WmfOfFile(std::as_bytes(std::span(bytes)), &cut) && cut.stated > 0)
+        return WmfCutShortReason(path, cut);
+    return "";
+}
 
 std::string CharacterCodes(std::u16string_view characters)
 {

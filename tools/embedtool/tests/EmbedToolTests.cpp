@@ -461,35 +461,61 @@ TEST_F(EmbedToolTest, ExtractRefusesAnObjectCutShortAsListDoes)
 
 // A document whose object holds a stream stored with the size 0 while its chain still holds its
 // bytes: every command that reads the object names it as damaged, and extract writes nothing.
-TEST_F(EmbedToolTest, AStreamSizeLostFromItsChainIsDamage)
+// A picture's compound file whose tree lost a stream's size, an entry's link or an entry's type:
+// every reading command names the damage in the reader's words and writes nothing.
+TEST_F(EmbedToolTest, DamageToTheTreeIsNamedByEveryReader)
 {
-    ASSERT_EQ(Run({ "new", "--note", "text", "note.doc" }).status, 0);
-    Bytes doc = testkit::ReadWhole<Bytes>(m_folder / "note.doc");
+    WriteFile("in.wmf", embedtest::HalfFilledMetaFile(120, RGB(200, 0, 0)));
+    ASSERT_EQ(Run({ "new", "--picture", "in.wmf", "doc.riff" }).status, 0);
+    const Bytes doc = testkit::ReadWhole<Bytes>(m_folder / "doc.riff");
     const Bytes signature = { 0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1 };
     const size_t file = static_cast<size_t>(
         std::search(doc.begin(), doc.end(), signature.begin(), signature.end()) - doc.begin());
     ASSERT_LT(file, doc.size());
-    // The directory's first sector: the first stream entry holding bytes loses its size.
+    // The directory's first sector holds the root, Pravane_01 and CONTENTS.
     const size_t directory = file + 512 + 512 * size_t { kernel::LoadLE<uint32_t>(doc.data() + file + 48) };
-    size_t sizeAt = 0;
-    for (size_t entry = directory; entry < directory + 512 && sizeAt == 0; entry += 128)
-        if (doc[entry + 66] == 2 && kernel::LoadLE<uint32_t>(doc.data() + entry + 120) > 0)
-            sizeAt = entry + 120;
-    ASSERT_NE(sizeAt, 0u);
-    testkit::PatchLE<uint32_t>(doc, sizeAt, 0);
-    WriteFile("lost.doc", doc);
+    size_t contents = 0;
+    for (size_t entry = directory; entry < directory + 512 && contents == 0; entry += 128)
+        if (doc[entry + 66] == 2)
+            contents = entry;
+    ASSERT_NE(contents, 0u);
+    const uint32_t rootChild = kernel::LoadLE<uint32_t>(doc.data() + directory + 76);
 
-    const std::string says = "embedtool: lost.doc: compound file stream of size 0 holds a chain of bytes\n";
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
-             { "list", "lost.doc" }, { "cat", "lost.doc", "Pravane_01/CONTENTS" },
-             { "extract", "lost.doc", "out.cfb" }, { "render", "lost.doc", "out.png" } }) {
-        SCOPED_TRACE(args[0]);
-        const ToolRun run = Run(args);
-        EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, says);
+    struct Case {
+        const char* what;
+        size_t at;
+        uint32_t value;
+        int width;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "a stream's size lost", contents + 120, 0, 4,
+            "compound file stream of size 0 holds a chain of bytes" },
+        // CONTENTS comes to the root and Pravane_01 is left unlinked.
+        { "the root's child one up", directory + 76, rootChild + 1, 4,
+            "compound file holds an entry no link reaches" },
+        { "a stream typed as a storage", contents + 66, 1, 1,
+            "compound file storage entry holds a chain of bytes" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes damaged = doc;
+        if (c.width == 4)
+            testkit::PatchLE<uint32_t>(damaged, c.at, c.value);
+        else
+            damaged[c.at] = static_cast<uint8_t>(c.value);
+        WriteFile("damaged.doc", damaged);
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>> {
+                 { "list", "damaged.doc" }, { "cat", "damaged.doc", "Pravane_01/CONTENTS" },
+                 { "extract", "damaged.doc", "out.cfb" }, { "render", "damaged.doc", "out.png" } }) {
+            SCOPED_TRACE(args[0]);
+            const ToolRun run = Run(args);
+            EXPECT_EQ(run.status, 1);
+            EXPECT_EQ(run.err, std::string("embedtool: damaged.doc: ") + c.says + "\n");
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
     }
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.cfb"));
-    EXPECT_FALSE(std::filesystem::exists(m_folder / "out.png"));
 }
 
 // A note's text is typed in the locale and held in the code page; what it cannot hold is refused.

@@ -92,6 +92,8 @@ ReadResult ReadPicture(HFILE file, LONG start)
         if (!bits.IsReady())
             return result;
         const auto bytes = std::span(reinterpret_cast<BYTE*>(bits.Bytes().data()), bits.Bytes().size());
+        if (gdi::WmfCutShort(*place, bytes))
+            return result;
         gdi::StateWmfSize(bytes);
         result.wmf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
         if (result.wmf) {

@@ -351,12 +351,9 @@ bool PlaySetDibToDevice(HDC hdc, EmfFields& f)
 
 } // namespace
 
-bool IsObjectRecord(uint32_t type)
+bool MakesAnObject(uint32_t type)
 {
     switch (type) {
-    case EMR_SELECTOBJECT:
-    case EMR_DELETEOBJECT:
-    case EMR_SELECTPALETTE:
     case EMR_CREATEPALETTE:
     case EMR_CREATEPEN:
     case EMR_EXTCREATEPEN:
@@ -364,6 +361,20 @@ bool IsObjectRecord(uint32_t type)
     case EMR_CREATEMONOBRUSH:
     case EMR_CREATEDIBPATTERNBRUSHPT:
     case EMR_EXTCREATEFONTINDIRECTW:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsObjectRecord(uint32_t type)
+{
+    if (MakesAnObject(type))
+        return true;
+    switch (type) {
+    case EMR_SELECTOBJECT:
+    case EMR_DELETEOBJECT:
+    case EMR_SELECTPALETTE:
     case EMR_EXTSELECTCLIPRGN:
     case EMR_FILLRGN:
     case EMR_FRAMERGN:

@@ -103,6 +103,10 @@ RECT FrameInPixels(const ENHMETAHEADER& h)
 
 bool CheckRecords(std::span<const uint8_t> bytes)
 {
+    constexpr size_t kHandlesAt = 56; // nHandles, in the header record
+    kernel::ByteReader counts(bytes);
+    uint16_t handles = 0;
+    static_cast<void>(counts.Skip(kHandlesAt) && counts.ReadU16LE(handles));
     kernel::ByteReader in(bytes);
     while (!in.AtEnd()) {
         EmfRecord record;
@@ -110,6 +114,11 @@ bool CheckRecords(std::span<const uint8_t> bytes)
             return kernel::Corrupt(fault);
         if (record.type == EMR_EOF)
             return true;
+        // An object placed past the table the header counts would be lost: the count is wrong.
+        kernel::ByteReader fields(record.bytes);
+        uint32_t index = 0;
+        if (MakesAnObject(record.type) && fields.Skip(8) && fields.ReadU32LE(index) && index >= handles)
+            return kernel::Corrupt("enhanced metafile makes an object past its header's handle count");
     }
     return true;
 }

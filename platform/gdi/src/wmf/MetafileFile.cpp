@@ -15,6 +15,22 @@ namespace {
 
 constexpr size_t kStatedSizeAt = 6; // mtSize, in words, after mtType, mtHeaderSize and mtVersion
 
+// Whether the records after the header end with the end record, every one within the bytes.
+bool RecordsEndWithTheEndRecord(std::span<const BYTE> metafile)
+{
+    kernel::ByteReader in(std::as_bytes(metafile));
+    in.Skip(kWmfHeaderBytes);
+    for (WmfRecordHeader record; ReadWmfRecordHeader(in, record);) {
+        if (record.sizeWords < kWmfRecordHeaderWords
+            || !in.FitsRecords(record.sizeWords - kWmfRecordHeaderWords, 2))
+            return false;
+        if (record.function == META_EOF)
+            return true;
+        in.Skip(size_t(record.sizeWords - kWmfRecordHeaderWords) * 2);
+    }
+    return false;
+}
+
 } // namespace
 
 std::optional<PlaceableHeader> ReadPlaceableHeader(std::span<const std::byte> bytes)
@@ -55,7 +71,18 @@ std::optional<WmfFilePlace> PlaceWmfInFile(std::span<const std::byte> head, uint
         return std::nullopt;
     const uint64_t there = (fileSize - place.offset) & ~uint64_t { 1 };
     place.size = static_cast<size_t>(std::min(stated, there));
+    place.stated = stated;
+    place.there = there;
     return place;
+}
+
+std::optional<WmfShortfall> WmfCutShort(const WmfFilePlace& place, std::span<const BYTE> metafile)
+{
+    // A metafile that fills its file to the stated size may lack the end record, as before.
+    if (place.stated == place.there || RecordsEndWithTheEndRecord(metafile))
+        return std::nullopt;
+    static_cast<void>(kernel::Corrupt("metafile records cut short of the end record"));
+    return WmfShortfall { place.stated, place.there };
 }
 
 void StateWmfSize(std::span<BYTE> metafile)
@@ -63,20 +90,34 @@ void StateWmfSize(std::span<BYTE> metafile)
     kernel::StoreLE<uint32_t>(metafile.data() + kStatedSizeAt, static_cast<uint32_t>(metafile.size() / 2));
 }
 
-std::optional<std::vector<BYTE>> WmfOfFile(std::span<const std::byte> file)
+std::optional<WmfFileContents> ReadWmfFile(std::span<const std::byte> file)
 {
     const std::optional<WmfFilePlace> place = PlaceWmfInFile(file, file.size());
     if (!place)
         return std::nullopt;
     const auto* first = reinterpret_cast<const BYTE*>(file.data()) + place->offset;
-    std::vector<BYTE> metafile(first, first + place->size);
-    StateWmfSize(metafile);
-    return metafile;
+    WmfFileContents contents { { first, first + place->size }, place->placeable, std::nullopt };
+    contents.cutShort = WmfCutShort(*place, contents.metafile);
+    StateWmfSize(contents.metafile);
+    return contents;
 }
 
-std::optional<std::vector<BYTE>> PlacedWmfOfFile(std::span<const std::byte> file)
+std::optional<std::vector<BYTE>> WmfOfFile(std::span<const std::byte> file, WmfShortfall* cut)
 {
-    std::optional<std::vector<BYTE>> metafile = WmfOfFile(file);
+    std::optional<WmfFileContents> contents = ReadWmfFile(file);
+    if (!contents)
+        return std::nullopt;
+    if (contents->cutShort) {
+        if (cut)
+            *cut = *contents->cutShort;
+        return std::nullopt;
+    }
+    return std::move(contents->metafile);
+}
+
+std::optional<std::vector<BYTE>> PlacedWmfOfFile(std::span<const std::byte> file, WmfShortfall* cut)
+{
+    std::optional<std::vector<BYTE>> metafile = WmfOfFile(file, cut);
     if (metafile && PlaceWmfInFile(file, file.size())->placeable) {
         const auto* header = reinterpret_cast<const BYTE*>(file.data());
         metafile->insert(metafile->begin(), header, header + kPlaceableBytes);

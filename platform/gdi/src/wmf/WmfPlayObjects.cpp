@@ -331,7 +331,7 @@ bool PlaySetDibToDevice(HDC hdc, WmfParams& p)
 
 } // namespace
 
-bool IsObjectRecord(uint16_t function)
+bool MakesAnObject(uint16_t function)
 {
     switch (function) {
     case META_CREATEPENINDIRECT:
@@ -341,6 +341,17 @@ bool IsObjectRecord(uint16_t function)
     case META_CREATEPATTERNBRUSH:
     case META_DIBCREATEPATTERNBRUSH:
     case META_CREATEREGION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsObjectRecord(uint16_t function)
+{
+    if (MakesAnObject(function))
+        return true;
+    switch (function) {
     case META_SELECTOBJECT:
     case META_SELECTPALETTE:
     case META_REALIZEPALETTE:

@@ -16,6 +16,8 @@ inline bool CutShort(const char* file = __builtin_FILE(), int line = __builtin_L
 }
 
 bool IsObjectRecord(uint16_t function);
+// Whether the record makes an object, which takes the lowest free slot of the table.
+bool MakesAnObject(uint16_t function);
 // Plays one such record onto `hdc` with the object table `table`. False when its parameters
 // are damaged (reported).
 bool PlayObjectRecord(HDC hdc, std::span<HGDIOBJ> table, WmfParams& p, uint16_t function);

@@ -19,7 +19,9 @@
 #include <pravane/kernel/ByteOrder.h>
 #include <pravane/kernel/Corruption.h>
 
+#include <algorithm>
 #include <numeric>
+#include <vector>
 
 namespace gdi::wmf {
 
@@ -39,6 +41,10 @@ std::optional<Header> ReadHeader(std::span<const uint8_t> bytes)
 
 bool CheckRecords(std::span<const uint8_t> bytes)
 {
+    const std::optional<Header> header = ReadHeader(bytes);
+    // The slots the records fill and free, as the player fills them: a record that finds none free
+    // would lose its object, so the header's count is wrong.
+    std::vector<bool> filled(header ? header->objects : 0, false);
     kernel::ByteReader in(bytes);
     in.Skip(kWmfHeaderBytes);
     while (!in.AtEnd()) {
@@ -52,6 +58,16 @@ bool CheckRecords(std::span<const uint8_t> bytes)
             return kernel::Corrupt("metafile record runs past the end");
         if (record.function == META_EOF)
             return true;
+        uint16_t slot = 0;
+        if (MakesAnObject(record.function)) {
+            const auto free = std::find(filled.begin(), filled.end(), false);
+            if (free == filled.end())
+                return kernel::Corrupt("metafile makes more objects than its header counts");
+            *free = true;
+        } else if (record.function == META_DELETEOBJECT && record.sizeWords > kWmfRecordHeaderWords
+            && at.ReadU16LE(slot) && slot < filled.size()) {
+            filled[slot] = false;
+        }
         in.Skip(size_t(record.sizeWords) * 2);
     }
     return true; // no end record: the bytes end the metafile

@@ -399,6 +399,7 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
     std::vector<bool> visited(entryCount, false);
     visited[0] = true;
     std::vector<uint32_t> emptyStarts; // checked when every stream has claimed its sectors
+    std::vector<uint32_t> storageStarts;
     std::vector<Pending> pending { { rootFields.child, &root, 1 } };
     while (!pending.empty()) {
         const Pending at = pending.back();
@@ -433,6 +434,10 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
                 return false;
         } else if (element->type == EntryType::Stream) {
             emptyStarts.push_back(fields.startSector);
+        } else if (fields.size > 0) {
+            return kernel::Corrupt("compound file storage entry holds a chain of bytes");
+        } else {
+            storageStarts.push_back(fields.startSector); // a storage has no chain either
         }
         if (!at.parent->children.emplace(fields.name, element).second)
             return kernel::Corrupt("compound file storage holds a name twice");
@@ -447,6 +452,19 @@ bool CompoundFileReader::ReadDirectory(CompoundEntry& root)
     if (std::any_of(emptyStarts.begin(), emptyStarts.end(),
             [&](uint32_t start) { return StartHoldsLostBytes(start); }))
         return kernel::Corrupt("compound file stream of size 0 holds a chain of bytes");
+    if (std::any_of(storageStarts.begin(), storageStarts.end(),
+            [&](uint32_t start) { return StartHoldsLostBytes(start); }))
+        return kernel::Corrupt("compound file storage entry holds a chain of bytes");
+    // A stream or storage no link reaches was cut off from the tree, with its contents; an unused
+    // entry has no type.
+    for (uint32_t id = 1; id < entryCount; ++id) {
+        uint8_t type = 0;
+        kernel::ByteReader in = entryReader(id);
+        if (!visited[id] && in.Skip(entry::kType) && in.ReadU8(type)
+            && (type == static_cast<uint8_t>(EntryType::Storage)
+                || type == static_cast<uint8_t>(EntryType::Stream)))
+            return kernel::Corrupt("compound file holds an entry no link reaches");
+    }
     return true;
 }
 

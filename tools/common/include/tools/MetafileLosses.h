@@ -5,6 +5,7 @@
 #pragma once
 
 #include <pravane/gdi/MetafileConversion.h>
+#include <pravane/gdi/MetafileFile.h>
 #include <tools/CommandLine.h>
 
 #include <string>
@@ -14,6 +15,12 @@ namespace tools {
 
 // The characters as "U+05D0 U+0645".
 std::string CharacterCodes(std::u16string_view characters);
+
+// Why the Windows metafile file at `path` is not taken whole: "PATH is a Windows metafile cut
+// short: its header states N bytes, M are there", or its records run on past its stated size.
+std::string WmfCutShortReason(const std::string& path, const gdi::WmfShortfall& cut);
+// The same for a file its reader refused, when it was refused as cut short; empty otherwise.
+std::string WmfCutShortReason(const std::string& path);
 
 // The losses of making the enhanced metafile file at `path` a Windows metafile, as the media
 // library's import makes it; none for a file of another kind or one that cannot be read.
