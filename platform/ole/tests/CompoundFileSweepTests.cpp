@@ -21,8 +21,8 @@ namespace {
 
 using namespace stgtest;
 
-constexpr size_t kSector = 512;
-constexpr size_t kEntry = 128;
+constexpr size_t kSweptSector = 512;
+constexpr size_t kSweptEntry = 128;
 
 // One element as read: its type, class and, for a stream, its bytes.
 struct Element {
@@ -136,9 +136,10 @@ TEST_F(CompoundFileSweep, EveryEntryFieldOffIsRefusedOrReadsAsBefore)
     for (const Bytes& sound : SweptFiles()) {
         Tree whole;
         ReadTree(OpenFile(sound).Get(), u"", whole);
-        const size_t directory = kSector + kSector * size_t { kernel::LoadLE<uint32_t>(sound.data() + 48) };
+        const size_t directory
+            = kSweptSector + kSweptSector * size_t { kernel::LoadLE<uint32_t>(sound.data() + 48) };
         int refused = 0;
-        for (size_t entry = directory; entry < directory + kSector; entry += kEntry) {
+        for (size_t entry = directory; entry < directory + kSweptSector; entry += kSweptEntry) {
             const std::u16string path = PathOfEntry(whole, sound, entry);
             for (const Field& field : kFields) {
                 const uint32_t value = field.width == 1
@@ -148,7 +149,7 @@ TEST_F(CompoundFileSweep, EveryEntryFieldOffIsRefusedOrReadsAsBefore)
                     const uint32_t set = field.width == 1 ? (to & 0xFF) : to;
                     if (set == value)
                         continue;
-                    SCOPED_TRACE(::testing::Message() << "entry " << (entry - directory) / kEntry << " "
+                    SCOPED_TRACE(::testing::Message() << "entry " << (entry - directory) / kSweptEntry << " "
                                                       << field.name << " " << value << " -> " << set);
                     Bytes file = sound;
                     if (field.width == 1)
