@@ -2,7 +2,7 @@
 #include <jvcgi32/DR_Custom.h>
 
 #include "FieldBlocks.h"
-#include "database/StoredMembers.h"
+#include "StoredMembers.h"
 
 #include <chunkio32/BlockList.h>
 

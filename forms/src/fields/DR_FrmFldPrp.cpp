@@ -6,7 +6,7 @@
 #include <jvcgi32/TextFields.h>
 
 #include "FieldBlocks.h"
-#include "database/StoredMembers.h"
+#include "StoredMembers.h"
 
 #include <chunkio32/BlockList.h>
 
