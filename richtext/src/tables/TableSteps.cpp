@@ -216,9 +216,15 @@ DUndoReplacePiece::DUndoReplacePiece(DPoint& at)
     DPiece* copy = old->Copy();
     work.InsertPiece(copy, UNDO_NONE, nullptr);
     --work;
-    // The copy's cells joined the flow's views as it went in.
-    if (object)
-        current->ApplyTo(*static_cast<DWordObject*>(copy));
+    if (object) {
+        auto* cells = static_cast<DWordObject*>(copy);
+        // The copy's cells are new flows: they join the views the old ones were shown in.
+        if (DWord* flow = work.GetWord()) {
+            for (int id = 0; id < flow->GetProcessorCount(); ++id)
+                cells->AttachProcessor(flow->GetProcessor(id));
+        }
+        current->ApplyTo(*cells);
+    }
     m_copy = DLocalPoint(work);
     m_copy.InitPosition();
     *m_point = work;
