@@ -503,12 +503,7 @@ TEST_F(DamagedChartTest, EveryCheckedFieldAndSizeOneOffIsNamedOrReadsAsStored)
 TEST_F(DamagedChartTest, EveryCommandNamesCountsThatDisagree)
 {
     std::ofstream(m_folder / "d.cht", std::ios::binary) << WithNumber(TableChart(m_folder), "rows", 5);
-    const std::string help = RunTool("charttool", { "--help" }, m_folder).out;
-    std::set<std::string> commands;
-    static const std::regex command(R"((?:usage:|\|) charttool (\w+))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
-         ++it)
-        commands.insert((*it)[1]);
+    const std::set<std::string> commands = tooltest::CommandsOfHelp("charttool", m_folder);
     // Each command's run on the document, or none for one that reads no chart document.
     const std::map<std::string, std::vector<std::string>> runs {
         { "create", {} },

@@ -439,12 +439,7 @@ TEST_F(QuerytoolSample, EveryCommandNamesWhatItMeets)
     std::string shorter = bytes;
     shorter[bytes.find("quot") + 4] = 3; // the pad byte takes the fourth
     std::ofstream(m_folder / "short.qdoc", std::ios::binary) << shorter;
-    const std::string help = RunTool("querytool", { "--help" }, m_folder).out;
-    std::set<std::string> commands;
-    static const std::regex command(R"((?:usage:|\|) querytool (\w+))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
-         ++it)
-        commands.insert((*it)[1]);
+    const std::set<std::string> commands = tooltest::CommandsOfHelp("querytool", m_folder);
     // Each command's run on a document FILE, or none for one that reads none.
     const std::map<std::string, std::vector<std::string>> runs {
         { "sample", {} },
