@@ -6,6 +6,7 @@
 
 #include <jvword32/DProcessor.h>
 #include <jvword32/DSelect.h>
+#include <jvword32/DTable.h>
 #include <jvword32/DUndo.h>
 
 #include <pravane/kernel/Guards.h>
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using testhost::EditingDoc;
 
@@ -185,6 +187,51 @@ TEST_F(Clipboard, CutAndPasteAreActionsOfTheirOwn)
     // Nothing selected: Cut records nothing.
     doc.flow.Cut();
     EXPECT_EQ(doc.m_view.frames.size(), 2u);
+}
+
+// The views of a flow show the cells of every table in it: of a pasted one (unshown, its cells
+// were never laid out and it was saved as its frame alone), of one put back by undo, and of none
+// that left the flow, which an undo step may keep after the views have gone.
+TEST_F(Clipboard, ATablesCellsShowInTheFlowsViewsWhileItIsInTheFlow)
+{
+    EditingDoc doc("ab");
+    auto* copied = static_cast<testhost::Table*>(doc.flow.Append(new testhost::Table(&doc.flow)));
+    copied->Fill(1, 2);
+    doc.flow.Update(ACTION_FULL_LAYOUT, REDRAW_NONE, nullptr, nullptr, nullptr, 1);
+    const auto tables = [&] {
+        std::vector<DTable*> found;
+        const DContext* tree = doc.flow.GetContext();
+        for (POSITION n = tree->GetHeadPosition(); n; n = tree->GetNextInOrder(n)) {
+            if (auto* table = dynamic_cast<DTable*>(tree->GetAt(n)); table && tree->GetKind(n) != NODE_END)
+                found.push_back(table);
+        }
+        return found;
+    };
+    const auto views = [](DTable* table) {
+        std::string counts;
+        for (int column = 1; column <= 2; ++column)
+            counts += std::to_string(table->GetCell(1, column)->GetProcessorCount());
+        return counts;
+    };
+    doc.flow.SetSel(2, 3); // the table after "ab"
+    doc.flow.Copy();
+    doc.flow.HideSelection();
+    doc.Caret(1);
+    doc.flow.Paste();
+    ASSERT_EQ(tables().size(), 2u) << doc.Pieces();
+    DTable* pasted = tables().front();
+    ASSERT_NE(pasted, copied);
+    EXPECT_EQ(views(pasted), "11");
+    EXPECT_EQ(pasted->GetLogSize().cx, copied->GetLogSize().cx);
+    EXPECT_EQ(pasted->GetLogSize().cy, copied->GetLogSize().cy);
+
+    ASSERT_EQ(doc.m_view.frames.size(), 1u);
+    doc.m_view.frames[0]->Undo();
+    EXPECT_EQ(tables().size(), 1u);
+    EXPECT_EQ(views(pasted), "00");
+    doc.m_view.frames[0]->Redo();
+    EXPECT_EQ(tables().front(), pasted);
+    EXPECT_EQ(views(pasted), "11");
 }
 
 TEST_F(Clipboard, AnotherProgramsPrivateDataIsNeverTakenForPieces)

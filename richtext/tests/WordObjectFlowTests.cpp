@@ -196,6 +196,34 @@ TEST(WordObjectFlow, AnObjectGivingTheCellExactlyItsWantedHeightLetsTheCellRepor
     }
 }
 
+// The mask keeps the host from hearing of a cell's height change twice, not the cell's object:
+// it grew with the cell once and kept its size after, saved so.
+TEST(WordObjectFlow, EveryNewHeightOfACellReachesItsObjectAndTheHostHearsOnce)
+{
+    testhost::Doc doc("ab");
+    auto* strip = static_cast<Strip*>(doc.flow.Append(new Strip));
+    strip->fit = true;
+    strip->Build({ "c" }, { 100, 10 }, { 80, 40 });
+    testhost::Flow* cell = strip->Cell(0);
+    strip->resized.clear();
+    doc.m_view.events.clear();
+    std::vector<LONG> heights;
+    for (int i = 0; i < 3; ++i) {
+        cell->AddParagraph("c");
+        cell->Update(ACTION_FULL_LAYOUT, REDRAW_NONE, nullptr, nullptr, nullptr, 1);
+        SIZE content;
+        cell->GetContentSize(&content, nullptr, 0);
+        EXPECT_EQ(strip->GetLogSize().cy, content.cy);
+        heights.push_back(content.cy);
+    }
+    EXPECT_LT(heights[0], heights[2]);
+    EXPECT_EQ(strip->resized.size(), 3u);
+    int told = 0;
+    for (const testhost::Event& e : doc.m_view.events)
+        told += e.flow == cell && (e.mask & EVENT_HEIGHT);
+    EXPECT_EQ(told, 1);
+}
+
 TEST(WordObjectFlow, AGlobalPositionWalksThroughTheCellsAtAnyDepth)
 {
     NestedDoc doc;

@@ -53,6 +53,14 @@ std::vector<DMetrics> LineMetrics(DHardBreak& mark)
     return lines;
 }
 
+// Whether the widest paragraph of `flow`, unwrapped, is no longer `before` wide.
+bool UnwrappedWidthChanged(DWord& flow, SIZE before)
+{
+    SIZE after {};
+    flow.GetContentSize(&after, nullptr, 1);
+    return after.cx != before.cx;
+}
+
 // Edits that reach past one run's text: no line of theirs is kept.
 constexpr ACTION_FLAG kLayoutAroundEdit = ACTION_BREAK | ACTION_BOX | ACTION_WHOLE_FLOW | ACTION_INLINE_BOX
     | ACTION_SELECTION_REPLACED | ACTION_FULL_LAYOUT | ACTION_UNDO_REDO;
@@ -279,15 +287,19 @@ bool DUpdateWord::RaiseResizeEvents(
         heightEvent = !(held & EVENT_HEIGHT);
         flow->SetYResizeValue(after.cy - beforeFull.cy);
     }
-    if ((flags & ACTION_QUIET) || !(widthEvent || heightEvent))
+    if (flags & ACTION_QUIET)
         return true;
-    // A cell's word object sizes itself to the new content; only a cell that got exactly the
-    // size it asked for goes on to tell the host.
+    // A cell's word object sizes itself to every change of the cell's content: its laid-out
+    // width and height, and the unwrapped width the object's columns are solved from. The mask
+    // keeps only the host from hearing of a height change twice. Only a cell that got exactly
+    // the size it asked for goes on to tell the host.
     DWord* main = flow->GetMainPointer();
-    if (main != flow) {
+    if (main != flow && (widthEvent || after.cy != before.cy || UnwrappedWidthChanged(*flow, beforeFull))) {
         if (DWordObject* holder = main->FindWordObject(flow); holder && holder->Resize(flow))
             return false;
     }
+    if (!(widthEvent || heightEvent))
+        return true;
     flow->SetEventMask(mask);
     flow->DoEventAction(nullptr, UNDO_NONE, nullptr);
     return true;

@@ -31,7 +31,7 @@ int Beyond(int edge, int distance)
 DTableBuilder::DTableBuilder(DWord* owner)
     : m_pWord(owner)
 {
-    DPiece* piece = owner ? owner->NewPiece(PIECE_TABLE, nullptr, 0) : nullptr;
+    DPiece* piece = m_pWord ? m_pWord->NewPiece(PIECE_TABLE, nullptr, 0) : nullptr;
     m_pNewTable = dynamic_cast<DTable*>(piece);
     if (!m_pNewTable) {
         delete piece;

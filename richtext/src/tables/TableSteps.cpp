@@ -216,15 +216,9 @@ DUndoReplacePiece::DUndoReplacePiece(DPoint& at)
     DPiece* copy = old->Copy();
     work.InsertPiece(copy, UNDO_NONE, nullptr);
     --work;
-    if (object) {
-        auto* cells = static_cast<DWordObject*>(copy);
-        // The copy's cells are new flows: they join the views the old ones were shown in.
-        if (DWord* flow = work.GetWord()) {
-            for (int id = 0; id < flow->GetProcessorCount(); ++id)
-                cells->AttachProcessor(flow->GetProcessor(id));
-        }
-        current->ApplyTo(*cells);
-    }
+    // The copy's cells joined the flow's views as it went in.
+    if (object)
+        current->ApplyTo(*static_cast<DWordObject*>(copy));
     m_copy = DLocalPoint(work);
     m_copy.InitPosition();
     *m_point = work;

@@ -161,7 +161,6 @@ int DPoint::PrevWord(char* buffer, int size)
 
 int DPoint::GetCharsNumberForBytes(const DPoint& from, int bytes)
 {
-    DPoint end = from;
     DPoint walk = from;
     int remaining = bytes;
     while (remaining > 0 && walk.m_piece) {

@@ -1,6 +1,7 @@
 // wordtool replay through its command line: scripts it refuses and why, and what a replay
 // prints, saves and draws.
 #include "RunTool.h"
+#include "StoredBlocks.h"
 
 #include <testkit/Pictures.h>
 
@@ -9,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -530,26 +530,16 @@ TEST_F(ReplayTest, ANewEmptyFlowTakesTypingAndEnter)
 // "HEIGHT WEIGHT ITALIC FACE", and " underlined" for an underlined run, per text run.
 std::vector<std::string> RunFormats(const std::filesystem::path& folder, const std::string& document)
 {
-    const auto blocks = RunTool("riffdump", { document }, folder);
-    EXPECT_EQ(blocks.status, 0) << blocks.err;
-    const std::string bytes = ReadWhole(folder / document);
     std::vector<std::string> formats;
-    std::istringstream lines(blocks.out);
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        std::string id, sizeWord, offsetWord;
-        size_t size = 0, offset = 0;
-        words >> id >> sizeWord >> size >> offsetWord >> offset;
-        if (offset + size > bytes.size())
-            continue;
-        if (id == "Font" && size == 12) {
+    for (const tooltest::StoredBlock& block : tooltest::StoredBlocks(folder, document)) {
+        if (block.id == "Font" && block.data.size() == 12) {
             int32_t values[3];
-            std::memcpy(values, bytes.data() + offset, sizeof values); // little-endian, as stored
+            std::memcpy(values, block.data.data(), sizeof values); // little-endian, as stored
             formats.push_back(std::to_string(values[0]) + ' ' + std::to_string(values[1]) + ' '
                 + std::to_string(values[2]));
-        } else if (id == "Face" && !formats.empty()) {
-            formats.back() += ' ' + std::string(bytes.data() + offset);
-        } else if (id == "Deco" && size == 8 && !formats.empty() && bytes[offset] != 0) {
+        } else if (block.id == "Face" && !formats.empty()) {
+            formats.back() += ' ' + std::string(block.data.c_str());
+        } else if (block.id == "Deco" && block.data.size() == 8 && !formats.empty() && block.data[0] != 0) {
             formats.back() += " underlined";
         }
     }

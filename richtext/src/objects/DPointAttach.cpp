@@ -1,10 +1,11 @@
 // The bookkeeping around a piece entering or leaving a flow's tree: its context location, its
-// records per view, its section, and the paragraph events the flow reports.
+// records per view, its section, its cells' views, and the paragraph events the flow reports.
 #include <jvword32/DPoint.h>
 
 #include <jvword32/DHardBreak.h>
 #include <jvword32/DUpdateWord.h>
 #include <jvword32/DWord.h>
+#include <jvword32/DWordObject.h>
 
 namespace {
 
@@ -43,6 +44,12 @@ int DPoint::AttachPiece(UNDO_MODE mode, void** out)
             m_flow->GetUpdate()->ParagraphTopsGain(*this);
         else
             m_flow->GetUpdate()->ForgetParagraphTops();
+    }
+    // A word object pasted or put back by undo comes with cells no view shows: unattached, they
+    // are never laid out, so the object is neither drawn nor sized.
+    if (DWordObject* object = DWordObject::FromPiece(m_piece)) {
+        for (int id = 0; id < views; ++id)
+            object->AttachProcessor(m_flow->GetProcessor(id));
     }
     m_piece->AttachRelations(this, mode, out);
     if (plainMark) {
@@ -94,6 +101,12 @@ void DPoint::DetachAsked(UNDO_MODE mode, void** out)
             m_flow->GetUpdate()->ParagraphTopsLose(*static_cast<DHardBreak*>(m_piece));
         }
         m_piece->DetachRelations(this, mode, out);
+        // Every view lets go of the cells, so that a word object an undo step keeps after its
+        // views have gone points at none of them.
+        if (DWordObject* object = DWordObject::FromPiece(m_piece)) {
+            for (int id = 0; id < m_flow->GetProcessorCount(); ++id)
+                object->DetachProcessor(m_flow->GetProcessor(id));
+        }
     }
     m_piece->ClearContextLocation();
 }
