@@ -1,5 +1,7 @@
 // dbtool as people and scripts run it: import, list, show (never a password) and schema, and the
 // reasons it gives for what it refuses.
+#include "RunTool.h"
+
 #include <jvcgi32/DBDescriptor.h>
 
 #include <testkit/CommandOutput.h>
@@ -12,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <unistd.h>
 
@@ -408,12 +409,7 @@ TEST_F(DbtoolTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
     std::vector<uint8_t> damaged = bytes;
     damaged[firstTable + kDescriptorTableSize + 52] = 0xFF;
     WriteText("lib/Shop", std::string(damaged.begin(), damaged.end()));
-    const std::string help = Run("--help");
-    std::set<std::string> commands;
-    static const std::regex command(R"((?:usage:|\|) dbtool (\w+))");
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), command); it != std::sregex_iterator();
-         ++it)
-        commands.insert((*it)[1]);
+    const std::set<std::string> commands = tooltest::CommandsOfHelp("dbtool", Posix());
     // Each command's run on the library, or none for one that reads Access files only.
     const std::map<std::string, std::pair<std::string, int>> runs {
         { "list", { "list --library lib", 3 } },
