@@ -102,8 +102,11 @@ int InfoWindows(tools::CommandLine& cli, const mftool::MetafileInput& input)
             p->right, p->bottom, p->unitsPerInch, p->checksum,
             p->checksum == p->computed ? "right" : "wrong");
     }
-    cli.Print("header: type %u, version 0x%04X, %u bytes, %u objects, largest record %u bytes\n", header.type,
-        header.version, header.sizeWords * 2, header.objects, header.maxRecordWords * 2);
+    // The bytes read were made to state their own size; a file cut short shows what it states.
+    const uint64_t stated = input.cutShort ? input.cutShort->stated : uint64_t { header.sizeWords } * 2;
+    cli.Print("header: type %u, version 0x%04X, %llu bytes, %u objects, largest record %u bytes\n",
+        header.type, header.version, static_cast<unsigned long long>(stated), header.objects,
+        header.maxRecordWords * 2);
     std::map<std::string, int> counts;
     int total = 0;
     metagfx::WalkMetaRecords(input.bytes, [&](const metagfx::MetaRecord& record) {

@@ -60,6 +60,10 @@ TEST_F(MetafileCutShort, IsNamedByReadersAndStoredByNoWriter)
             const tooltest::ToolRun run = RunTool(c.tool, c.args, m_folder);
             EXPECT_EQ(run.status, c.status);
             EXPECT_NE(run.err.find(says), std::string::npos) << run.err;
+            if (c.args[0] == "info") {
+                EXPECT_NE(run.out.find(", " + std::to_string(stated) + " bytes,"), std::string::npos)
+                    << run.out;
+            }
             if (c.writes) {
                 EXPECT_FALSE(std::filesystem::exists(m_folder / c.writes));
             }
