@@ -459,8 +459,6 @@ TEST_F(EmbedToolTest, ExtractRefusesAnObjectCutShortAsListDoes)
     }
 }
 
-// A document whose object holds a stream stored with the size 0 while its chain still holds its
-// bytes: every command that reads the object names it as damaged, and extract writes nothing.
 // A picture's compound file whose tree lost a stream's size, an entry's link or an entry's type:
 // every reading command names the damage in the reader's words and writes nothing.
 TEST_F(EmbedToolTest, DamageToTheTreeIsNamedByEveryReader)
