@@ -2,6 +2,7 @@
 // document opened and saved once more with no edit, every table's stored size the one laid out.
 #include "RunTool.h"
 #include "StoredBlocks.h"
+#include "TableDocument.h"
 
 #include <cstdint>
 #include <cstring>
@@ -60,10 +61,7 @@ protected:
 // again. It is laid out as it goes in, as large as the table it was copied from.
 TEST_F(ReplaySave, APastedTableIsSavedAsLaidOut)
 {
-    const auto made = RunTool("wordtool",
-        { "new", "d.wdc", "--text", "Before", "--table", "2x2", "--cell", "a", "--cell", "b", "--cell", "c",
-            "--cell", "d", "--text", "After" },
-        m_folder);
+    const auto made = tooltest::MakeTableDocument(m_folder);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string copied = "click 4 27\ncopy\n";
     struct Case {

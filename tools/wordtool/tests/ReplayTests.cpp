@@ -2,6 +2,7 @@
 // prints, saves and draws.
 #include "RunTool.h"
 #include "StoredBlocks.h"
+#include "TableDocument.h"
 
 #include <testkit/Pictures.h>
 
@@ -210,10 +211,7 @@ TEST_F(ReplayTest, ClicksAndDragsSelectAndMoveText)
 // over its neighbour spans the two.
 TEST_F(ReplayTest, ClicksGoIntoTableCellsAndCtrlDragsARightEdgeToSpan)
 {
-    const auto made = RunTool("wordtool",
-        { "new", "d.wdc", "--text", "Before", "--table", "2x2", "--cell", "a", "--cell", "b", "--cell", "c",
-            "--cell", "d", "--text", "After" },
-        m_folder);
+    const auto made = tooltest::MakeTableDocument(m_folder);
     ASSERT_EQ(made.status, 0) << made.err;
     // The cells stand at the left, one row under "Before": a and b in the row at y 27, c and d at
     // y 45; the edge between the columns lies near x 8.
@@ -668,10 +666,7 @@ TEST_F(ReplayTest, AFormatOverMixedRunsChangesOnlyItsPropertyOnEachRun)
 // the cell and from the text around the table.
 TEST_F(ReplayTest, MenuStepsWithTheCaretInACellActOnTheCell)
 {
-    const auto made = RunTool("wordtool",
-        { "new", "d.wdc", "--text", "Before", "--table", "2x2", "--cell", "a", "--cell", "b", "--cell", "c",
-            "--cell", "d", "--text", "After" },
-        m_folder);
+    const auto made = tooltest::MakeTableDocument(m_folder);
     ASSERT_EQ(made.status, 0) << made.err;
     // Into cell a, its text selected.
     const std::string inA = "click 4 27\nclick 4 27\n";
