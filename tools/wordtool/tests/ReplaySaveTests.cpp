@@ -16,7 +16,7 @@ namespace {
 using testkit::ReadWhole;
 using tooltest::RunTool;
 
-// Into a cell one and two tables deep in the nested document below, and into the second
+// Into a cell one and two tables deep in the nested tables' document, and into the second
 // column of the table two deep, where "Mid seven eight" is wrapped after "seven".
 const std::string kDeep = "click 6 6\nclick 6 6\nclick 6 6\nclick 6 6\n";
 const std::string kMid = "click 110 6\nclick 110 6\nclick 110 6\n";
@@ -94,13 +94,7 @@ TEST_F(ReplaySave, APastedTableIsSavedAsLaidOut)
 // Backspace saves the document unedited.
 TEST_F(ReplaySave, EnterAndBackspaceInNestedTablesSaveTheSizesLaidOut)
 {
-    std::ofstream(m_folder / "n.rtf", std::ios::binary)
-        << R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\trowd\cellx3000\cellx6000)"
-           R"(\pard\intbl\itap3 Deep\nestcell{\*\nesttableprops\trowd\cellx1000\nestrow}{\nonesttables\par})"
-           R"(\pard\intbl\itap2 Mid tail\nestcell Mid seven eight\nestcell)"
-           R"({\*\nesttableprops\trowd\cellx2000\cellx2500\nestrow}{\nonesttables\par})"
-           R"(\pard\intbl Outer tail\cell Outer B1\cell\row})";
-    ASSERT_EQ(RunTool("wordtool", { "import", "n.rtf", "d.wdc" }, m_folder).status, 0);
+    ASSERT_EQ(tooltest::MakeNestedTableDocument(m_folder).status, 0);
     SaveTwice("# nothing\n");
     std::filesystem::copy_file(m_folder / "o1.wdc", m_folder / "unedited.wdc");
     const std::vector<std::string> laidOut = TableSizes("o1.wdc");

@@ -269,13 +269,7 @@ LONG InkedRunAbove(const testkit::Picture& picture, LONG from, LONG to, LONG bel
 // click on the other top-level cell goes into it, as from a cell one deep.
 TEST_F(ReplayTest, ClicksInNestedTablesReachWhatIsUnderThePointer)
 {
-    std::ofstream(m_folder / "n.rtf", std::ios::binary)
-        << R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\trowd\cellx3000\cellx6000)"
-           R"(\pard\intbl\itap3 Deep\nestcell{\*\nesttableprops\trowd\cellx1000\nestrow}{\nonesttables\par})"
-           R"(\pard\intbl\itap2 Mid tail\nestcell Mid seven eight\nestcell)"
-           R"({\*\nesttableprops\trowd\cellx2000\cellx2500\nestrow}{\nonesttables\par})"
-           R"(\pard\intbl Outer tail\cell Outer B1\cell\row})";
-    ASSERT_EQ(RunTool("wordtool", { "import", "n.rtf", "d.wdc" }, m_folder).status, 0);
+    ASSERT_EQ(tooltest::MakeNestedTableDocument(m_folder).status, 0);
     const auto shown = Replay("# nothing\n", { "--png", "p.png" });
     ASSERT_EQ(shown.status, 0) << shown.err;
     // The document's text with what was typed in the cell three deep, the line under the nested
