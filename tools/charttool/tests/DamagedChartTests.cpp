@@ -503,7 +503,6 @@ TEST_F(DamagedChartTest, EveryCheckedFieldAndSizeOneOffIsNamedOrReadsAsStored)
 TEST_F(DamagedChartTest, EveryCommandNamesCountsThatDisagree)
 {
     std::ofstream(m_folder / "d.cht", std::ios::binary) << WithNumber(TableChart(m_folder), "rows", 5);
-    const std::set<std::string> commands = tooltest::CommandsOfHelp("charttool", m_folder);
     // Each command's run on the document, or none for one that reads no chart document.
     const std::map<std::string, std::vector<std::string>> runs {
         { "create", {} },
@@ -513,10 +512,7 @@ TEST_F(DamagedChartTest, EveryCommandNamesCountsThatDisagree)
         { "fit", {} },
         { "dialog", { "dialog", "d.cht", "dialog.png" } },
     };
-    std::set<std::string> known;
-    for (const auto& [name, args] : runs)
-        known.insert(name);
-    EXPECT_EQ(commands, known);
+    tooltest::ExpectEveryCommandOfHelp("charttool", m_folder, runs);
     for (const auto& [name, args] : runs) {
         if (args.empty())
             continue;

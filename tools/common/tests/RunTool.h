@@ -166,4 +166,15 @@ inline std::set<std::string> CommandsOfHelp(const std::string& tool, const std::
     return commands;
 }
 
+// A test's table of runs keyed by command names every command `tool --help` lists, and no other,
+// so that a command added later cannot pass the test by being left out of it.
+template <typename Table>
+void ExpectEveryCommandOfHelp(const std::string& tool, const std::filesystem::path& folder, const Table& runs)
+{
+    std::set<std::string> named;
+    for (const auto& [command, run] : runs)
+        named.insert(command);
+    EXPECT_EQ(CommandsOfHelp(tool, folder), named);
+}
+
 } // namespace tooltest

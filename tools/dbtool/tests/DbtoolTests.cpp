@@ -14,7 +14,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <unistd.h>
 
 namespace {
@@ -409,7 +408,6 @@ TEST_F(DbtoolTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
     std::vector<uint8_t> damaged = bytes;
     damaged[firstTable + kDescriptorTableSize + 52] = 0xFF;
     WriteText("lib/Shop", std::string(damaged.begin(), damaged.end()));
-    const std::set<std::string> commands = tooltest::CommandsOfHelp("dbtool", Posix());
     // Each command's run on the library, or none for one that reads Access files only.
     const std::map<std::string, std::pair<std::string, int>> runs {
         { "list", { "list --library lib", 3 } },
@@ -417,10 +415,7 @@ TEST_F(DbtoolTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
         { "import", { "", 0 } },
         { "schema", { "", 0 } },
     };
-    std::set<std::string> known;
-    for (const auto& [name, run] : runs)
-        known.insert(name);
-    EXPECT_EQ(commands, known);
+    tooltest::ExpectEveryCommandOfHelp("dbtool", Posix(), runs);
     for (const auto& [name, run] : runs) {
         if (!run.first.empty()) {
             EXPECT_EQ(Status(run.first), run.second) << name;

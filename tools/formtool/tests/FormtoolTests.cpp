@@ -546,7 +546,6 @@ TEST_F(FormtoolTest, EveryCommandNamesWhatItMeets)
     std::string shorter = bytes;
     shorter[bytes.find("DIND") + 4] = 3; // the pad byte takes the fourth
     std::ofstream(m_folder / "short.riff", std::ios::binary) << shorter;
-    const std::set<std::string> commands = tooltest::CommandsOfHelp("formtool", m_folder);
     // Each command's run on a form FILE, or none for one that reads none.
     const std::map<std::string, std::vector<std::string>> runs {
         { "sample", {} },
@@ -554,10 +553,7 @@ TEST_F(FormtoolTest, EveryCommandNamesWhatItMeets)
         { "html", { "html", "FILE", "out" } },
         { "copy", { "copy", "FILE", "out" } },
     };
-    std::set<std::string> known;
-    for (const auto& [name, args] : runs)
-        known.insert(name);
-    EXPECT_EQ(commands, known);
+    tooltest::ExpectEveryCommandOfHelp("formtool", m_folder, runs);
     for (auto [name, args] : runs) {
         if (args.empty())
             continue;

@@ -439,17 +439,13 @@ TEST_F(QuerytoolSample, EveryCommandNamesWhatItMeets)
     std::string shorter = bytes;
     shorter[bytes.find("quot") + 4] = 3; // the pad byte takes the fourth
     std::ofstream(m_folder / "short.qdoc", std::ios::binary) << shorter;
-    const std::set<std::string> commands = tooltest::CommandsOfHelp("querytool", m_folder);
     // Each command's run on a document FILE, or none for one that reads none.
     const std::map<std::string, std::vector<std::string>> runs {
         { "sample", {} },
         { "dump", { "dump", "FILE" } },
         { "generate", { "generate", "FILE", "FindItems", "out.pl" } },
     };
-    std::set<std::string> known;
-    for (const auto& [name, args] : runs)
-        known.insert(name);
-    EXPECT_EQ(commands, known);
+    tooltest::ExpectEveryCommandOfHelp("querytool", m_folder, runs);
     for (auto [name, args] : runs) {
         if (args.empty())
             continue;
