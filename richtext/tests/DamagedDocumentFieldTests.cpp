@@ -154,7 +154,7 @@ std::vector<tooltest::DamagedCopy> SweptCopies(const std::string& whole)
             const size_t offset = block.header + 8 + 4 * word;
             const uint32_t stored
                 = kernel::LoadLE<uint32_t>(reinterpret_cast<const uint8_t*>(whole.data()) + offset);
-            for (const uint32_t to : tooltest::SweptValues(stored)) {
+            for (const uint32_t to : testkit::SweptValues(stored)) {
                 std::string bytes = whole;
                 kernel::StoreLE<uint32_t>(reinterpret_cast<uint8_t*>(bytes.data()) + offset, to);
                 copies.push_back(

@@ -4,6 +4,7 @@
 // whole file holds and takes a new word, after which it reads them all.
 #include "SpellTestSupport.h"
 
+#include <testkit/SweptValues.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -57,12 +58,7 @@ TEST_F(DictionarySweep, EveryHeaderFieldIsRefusedOrReadsEveryWord)
         for (const HeaderField& field : kFields) {
             uint32_t held = 0;
             std::memcpy(&held, bytes.data() + field.offset, field.width);
-            const uint32_t mask = field.width == 4 ? 0xFFFFFFFFu : (1u << (8 * field.width)) - 1;
-            std::set<uint32_t> values;
-            for (const uint32_t value : { 0u, 1u, held + 1, held - 1, 0xFFu, 0x7FFFFFFFu })
-                if ((value & mask) != held)
-                    values.insert(value & mask);
-            for (const uint32_t value : values) {
+            for (const uint32_t value : testkit::SweptValuesOfWidth(held, field.width)) {
                 SCOPED_TRACE(std::string(field.what) + " set to " + std::to_string(value));
                 std::vector<uint8_t> copy = bytes;
                 std::memcpy(copy.data() + field.offset, &value, field.width);

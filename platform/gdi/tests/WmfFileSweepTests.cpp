@@ -8,10 +8,12 @@
 #include <pravane/gdi/MetafileFile.h>
 #include <pravane/kernel/ByteOrder.h>
 #include <testkit/FileBytes.h>
+#include <testkit/SweptValues.h>
 #include <win32/Gdi.h>
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 namespace {
@@ -126,13 +128,9 @@ TEST(WmfFileSweep, EveryHeaderFieldAndRecordSizeOffIsRefusedOrReadsAsBefore)
     for (const Field& field : fields) {
         const uint32_t value = ValueOf(sound, field);
         const bool record = field.at >= kAt + gdi::kWmfHeaderBytes;
-        std::vector<uint32_t> values = { value + 1, value - 1 };
-        if (!record)
-            values.insert(values.end(), { 0u, 1u, 0xFFu, 0x7FFFFFFFu });
-        for (const uint32_t to : values) {
-            const uint32_t set = field.width == 2 ? (to & 0xFFFF) : to;
-            if (set == value)
-                continue;
+        const std::set<uint32_t> values = record ? std::set<uint32_t> { value + 1, value - 1 }
+                                                 : testkit::SweptValuesOfWidth(value, field.width);
+        for (const uint32_t set : values) {
             SCOPED_TRACE(
                 ::testing::Message() << field.name << " at " << field.at << ": " << value << " -> " << set);
             const Bytes file = WithField(sound, field, set);
@@ -178,10 +176,7 @@ TEST(WmfFileSweep, EveryEnhancedHeaderCountAndRecordSizeOffIsRefusedOrReadsAsBef
         fields.push_back({ "a record's size", at + 4, 4 });
     for (const Field& field : fields) {
         const uint32_t value = ValueOf(sound, field);
-        for (const uint32_t to : { 0u, 1u, value + 1, value - 1, 0xFFu, 0x7FFFFFFFu }) {
-            const uint32_t set = field.width == 2 ? (to & 0xFFFF) : to;
-            if (set == value)
-                continue;
+        for (const uint32_t set : testkit::SweptValuesOfWidth(value, field.width)) {
             SCOPED_TRACE(
                 ::testing::Message() << field.name << " at " << field.at << ": " << value << " -> " << set);
             const Bytes file = WithField(sound, field, set);

@@ -8,6 +8,7 @@
 #include <pravane/ole/StorageOnDisk.h>
 
 #include <testkit/FileBytes.h>
+#include <testkit/SweptValues.h>
 #include <testkit/TempFolderTest.h>
 
 #include <gtest/gtest.h>
@@ -145,10 +146,7 @@ TEST_F(CompoundFileSweep, EveryEntryFieldOffIsRefusedOrReadsAsBefore)
                 const uint32_t value = field.width == 1
                     ? sound[entry + field.at]
                     : kernel::LoadLE<uint32_t>(sound.data() + entry + field.at);
-                for (const uint32_t to : { 0u, 1u, value + 1, value - 1, 0xFFu, 0x7FFFFFFFu }) {
-                    const uint32_t set = field.width == 1 ? (to & 0xFF) : to;
-                    if (set == value)
-                        continue;
+                for (const uint32_t set : testkit::SweptValuesOfWidth(value, field.width)) {
                     SCOPED_TRACE(::testing::Message() << "entry " << (entry - directory) / kSweptEntry << " "
                                                       << field.name << " " << value << " -> " << set);
                     Bytes file = sound;

@@ -1,7 +1,8 @@
 // colorlib through its command line: a library written and shown, refusals, and damaged files
 // named without being touched.
-#include "BlockSweep.h"
 #include "RunTool.h"
+
+#include <testkit/SweptValues.h>
 
 #include <zqcolor/ColorLibraryFile.h>
 
@@ -95,7 +96,7 @@ TEST_F(ColorlibTest, EveryCountIsRefusedOrReadsAsStored)
     };
     ASSERT_TRUE(read(whole));
     size_t cases = 0;
-    for (const uint32_t value : tooltest::SweptValues(3)) {
+    for (const uint32_t value : testkit::SweptValues(3)) {
         const std::string digits = std::to_string(std::min<uint32_t>(value, 9999));
         std::string copy = whole;
         copy.replace(5, 4, std::string(4 - digits.size(), '0') + digits);

@@ -5,6 +5,8 @@
 // damaged byte changes it. And the values a swept field is set to, and every block's size one off.
 #pragma once
 
+#include <testkit/SweptValues.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -122,7 +124,7 @@ inline std::vector<DamagedCopy> FlippedIds(
 struct CheckedField {
     const char* block;
     size_t offset = 0;
-    size_t width = 4;
+    size_t width = 4; // 1, 2 or 4
     std::function<bool(int64_t)> meaningful = {};
 };
 
@@ -142,16 +144,9 @@ inline std::vector<SetFieldCopy> SetFields(const std::string& bytes, const std::
             if (block.list || block.name != field.block || field.offset + field.width > block.size)
                 continue;
             const size_t at = block.header + 8 + field.offset;
-            uint64_t held = 0;
+            uint32_t held = 0;
             std::memcpy(&held, bytes.data() + at, field.width);
-            const uint64_t mask
-                = field.width >= 8 ? ~uint64_t { 0 } : (uint64_t { 1 } << (8 * field.width)) - 1;
-            std::set<uint64_t> values;
-            for (const uint64_t value : { uint64_t { 0 }, uint64_t { 1 }, held + 1, held - 1,
-                     uint64_t { 0xFF }, uint64_t { 0x7FFFFFFF } })
-                if ((value & mask) != held)
-                    values.insert(value & mask);
-            for (const uint64_t value : values) {
+            for (const uint32_t value : testkit::SweptValuesOfWidth(held, field.width)) {
                 SetFieldCopy copy;
                 copy.bytes = bytes;
                 std::memcpy(copy.bytes.data() + at, &value, field.width);
@@ -166,30 +161,6 @@ inline std::vector<SetFieldCopy> SetFields(const std::string& bytes, const std::
             }
         }
     return copies;
-}
-
-// What a swept 32-bit field is set to: 0, 1, one up, one down, 0xFF and 0x7FFFFFFF, each once and
-// none the value stored.
-inline std::vector<uint32_t> SweptValues(uint32_t stored)
-{
-    std::vector<uint32_t> values;
-    for (const uint32_t value : { 0u, 1u, stored + 1, stored - 1, 0xFFu, 0x7FFFFFFFu }) {
-        if (value != stored && std::find(values.begin(), values.end(), value) == values.end())
-            values.push_back(value);
-    }
-    return values;
-}
-
-// The swept values of a field of `width` bytes (1, 2 or 4) that holds `held`: SweptValues cut to
-// the width, each once, none the value held.
-inline std::set<uint32_t> SweptValuesOfWidth(uint32_t held, size_t width)
-{
-    const uint32_t mask = width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
-    std::set<uint32_t> values;
-    for (const uint32_t value : SweptValues(held))
-        if ((value & mask) != held)
-            values.insert(value & mask);
-    return values;
 }
 
 // Every block's size one down and one up, lists' too (not the file's own "RIFF"), also where the

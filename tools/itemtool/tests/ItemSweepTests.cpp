@@ -1,9 +1,10 @@
 // An item file's checked fields (its flags, its type id, the sizes, counts and levels of the
 // bitmaps and the metafile it holds) set to the swept values, for a raster and a vector item:
 // each copy is refused, or reads as the whole item does and saves an item that reads so again.
-#include "BlockSweep.h"
 #include "MediaTestSupport.h"
 #include "RunTool.h"
+
+#include <testkit/SweptValues.h>
 
 #include <pravane/kernel/Guards.h>
 #include <zqlib/LibItems.h>
@@ -141,7 +142,7 @@ TEST_F(ItemSweepTest, EveryCheckedFieldIsRefusedOrReadsAsTheWholeItem)
         for (const ItemField& field : ItemFields(bytes)) {
             uint32_t held = 0;
             std::memcpy(&held, bytes.data() + field.offset, field.width);
-            for (const uint32_t value : tooltest::SweptValuesOfWidth(held, field.width)) {
+            for (const uint32_t value : testkit::SweptValuesOfWidth(held, field.width)) {
                 SCOPED_TRACE(field.what + " set to " + std::to_string(value));
                 std::string copy = bytes;
                 std::memcpy(copy.data() + field.offset, &value, field.width);

@@ -1,12 +1,14 @@
 // A stored text line's checked fields (its lengths, its colour count, its scale and each colour's
 // name length) set to the swept values: each copy is refused, or reads as it is stored, and what
 // `tlinetool dump` refuses it says so.
-#include "BlockSweep.h"
 #include "RunTool.h"
 #include "StoredTextLine.h"
 
+#include <testkit/SweptValues.h>
+
 #include <classlib/Exceptions.h>
 
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -68,7 +70,7 @@ TEST_F(StoredLineSweepTest, EveryCheckedFieldIsRefusedOrReadsAsStored)
     for (const LineField& field : LineFields(whole)) {
         uint32_t held = 0;
         std::memcpy(&held, whole.data() + field.offset, field.width);
-        for (const uint32_t value : tooltest::SweptValuesOfWidth(held, field.width)) {
+        for (const uint32_t value : testkit::SweptValuesOfWidth(held, field.width)) {
             SCOPED_TRACE(field.what + " set to " + std::to_string(value));
             std::string copy = whole;
             std::memcpy(copy.data() + field.offset, &value, field.width);
